@@ -1,12 +1,13 @@
 // The vector loop for the common case: a 16-bit mono buffer read at a constant step of at most
-// one sample per output frame (a fixed rate, with or without a volume ramp). Eight frames are
+// two samples per output frame (a fixed rate, with or without a volume ramp). Eight frames are
 // mixed at a time in 16-bit lanes with SSSE3, which the 32-bit build checks for at run time.
 //
 // Sample positions: the step is a whole number of 1/65536 samples, so the low 16 bits of the
 // 32.32 position never change and the fraction f of frame j of a group is f0 + j * step modulo
 // 65536. Frame j reads its samples r_j = j * step / 65536 (+1 when its fraction wrapped below
 // f0) after the group's first, so one unaligned load of eight samples and one byte shuffle give
-// the eight values a, another load one sample further the eight values b.
+// the eight values a, another load one sample further the eight values b (for steps above one
+// sample, one such pair of loads per half group).
 //
 // Interpolation a + ((b - a) * f >> 16), exactly: when b - a fits 16 bits (checked per group;
 // a steeper group goes to the scalar loop) the signed high product of b - a and f read as a
@@ -29,6 +30,16 @@ SONAFLUX_SSSE3 inline __m128i broadcast_first(__m128i x) {
   return _mm_shuffle_epi32(_mm_shufflelo_epi16(x, 0), 0);
 }
 
+// The 16-bit value of lane 0 in lanes 0-3, that of lane 4 in lanes 4-7.
+SONAFLUX_SSSE3 inline __m128i broadcast_halves(__m128i x) {
+  return _mm_shufflehi_epi16(_mm_shufflelo_epi16(x, 0), 0);
+}
+
+// Eight samples from the eight after `first`, chosen by the byte pairs of `shuffle`.
+SONAFLUX_SSSE3 inline __m128i gather(const int16_t* first, __m128i shuffle) {
+  return _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(first)), shuffle);
+}
+
 // (x * factor) >> 12 taken to 16 bits, per 16-bit lane, as the gains are computed.
 SONAFLUX_SSSE3 inline __m128i scale12(__m128i x, int16_t factor) {
   __m128i k = _mm_set1_epi16(factor);
@@ -36,23 +47,28 @@ SONAFLUX_SSSE3 inline __m128i scale12(__m128i x, int16_t factor) {
                       _mm_srli_epi16(_mm_mullo_epi16(x, k), 12));
 }
 
-// Per-record constants of the group loop.
+// Per-record constants of the group loop. A step of up to one sample reads the eight frames
+// from the group's first sample on; a step of up to two reads frames 4-7 from frame 4's sample
+// on (the wide loop), so the samples of each half stay within eight.
 struct group_constants {
   __m128i fractionStep;   // j * step modulo 65536, lane j
-  __m128i shuffleBase;    // byte pairs selecting sample j * step / 65536, lane j
+  __m128i shuffleBase;    // byte pairs selecting sample j * step / 65536 (wide: of j mod 4)
   __m128i groupStep;      // 8 * step modulo 65536, every lane
+  uint64_t halfAdvance;   // four increments
   uint64_t groupAdvance;  // eight increments
   uint64_t fastEnd;       // groups ending before this position read inside the buffer
 };
 
-SONAFLUX_SSSE3 group_constants constants_for(const block& b) {
+SONAFLUX_SSSE3 group_constants constants_for(const block& b, bool wide) {
   uint32_t step = static_cast<uint32_t>(b.inc >> 16);
   int16_t fraction[8], shuffle[8];
   for (uint32_t j = 0; j < 8; j++) {
+    uint32_t sinceBase = (wide ? j % 4 : j) * step;
     fraction[j] = static_cast<int16_t>(j * step);
-    shuffle[j] = static_cast<int16_t>((j * step >> 16) * 0x0202 + 0x0100);
+    shuffle[j] = static_cast<int16_t>((sinceBase >> 16) * 0x0202 + 0x0100);
   }
   group_constants c;
+  c.halfAdvance = 4 * static_cast<uint64_t>(b.inc);
   c.fractionStep = _mm_loadu_si128(reinterpret_cast<const __m128i*>(fraction));
   c.shuffleBase = _mm_loadu_si128(reinterpret_cast<const __m128i*>(shuffle));
   c.groupStep = _mm_set1_epi16(static_cast<int16_t>(8 * step));
@@ -69,14 +85,28 @@ SONAFLUX_SSSE3 inline __m128i biased_fractions(uint64_t pos, const group_constan
   return _mm_add_epi16(_mm_set1_epi16(first), c.fractionStep);
 }
 
-// Eight interpolated samples, or false when some b - a does not fit 16 bits.
-SONAFLUX_SSSE3 inline bool interpolate8(const int16_t* first, __m128i biased,
+// The eight interpolated samples of the group at `pos`, or false when some b - a does not fit
+// 16 bits.
+template <bool Wide>
+SONAFLUX_SSSE3 inline bool interpolate8(const int16_t* pcm, uint64_t pos, __m128i biased,
                                         const group_constants& c, __m128i& sample) {
-  __m128i wrapped = _mm_cmpgt_epi16(broadcast_first(biased), biased);
+  const int16_t* first = pcm + static_cast<uint32_t>(pos >> 32);
+  // A lane's sample is one further when its fraction wrapped below its base frame's.
+  __m128i base = Wide ? broadcast_halves(biased) : broadcast_first(biased);
+  __m128i wrapped = _mm_cmpgt_epi16(base, biased);
   __m128i shuffle = _mm_add_epi16(c.shuffleBase, _mm_and_si128(wrapped, _mm_set1_epi16(0x0202)));
-  __m128i a = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(first)), shuffle);
-  __m128i b =
-      _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(first + 1)), shuffle);
+  __m128i a, b;
+  if constexpr (Wide) {
+    // Byte indices with the top bit set select zero: each load fills its own half.
+    const int16_t* middle = pcm + static_cast<uint32_t>((pos + c.halfAdvance) >> 32);
+    __m128i lowHalf = _mm_or_si128(shuffle, _mm_set_epi64x(-1, 0));
+    __m128i highHalf = _mm_or_si128(shuffle, _mm_set_epi64x(0, -1));
+    a = _mm_or_si128(gather(first, lowHalf), gather(middle, highHalf));
+    b = _mm_or_si128(gather(first + 1, lowHalf), gather(middle + 1, highHalf));
+  } else {
+    a = gather(first, shuffle);
+    b = gather(first + 1, shuffle);
+  }
   __m128i d = _mm_sub_epi16(b, a);
   if (_mm_movemask_epi8(_mm_cmpeq_epi16(d, _mm_subs_epi16(b, a))) != 0xFFFF) return false;
   __m128i f = _mm_xor_si128(biased, _mm_set1_epi16(static_cast<int16_t>(0x8000)));
@@ -133,11 +163,11 @@ struct ramp_volumes {
   }
 };
 
-template <bool Ramp>
+template <bool Ramp, bool Wide>
 SONAFLUX_SSSE3 int32_t mono16_loop(block& b, int32_t* out, int32_t frames,
                                    frame_loop_function scalar) {
   const int16_t* pcm = reinterpret_cast<const int16_t*>(b.buffer->pcm);
-  const group_constants c = constants_for(b);
+  const group_constants c = constants_for(b, Wide);
   __m128i gains[4];
   if constexpr (!Ramp) {
     struct gains g = gains_for(static_cast<int16_t>(b.v >> 8), b.pan, b.depth);
@@ -151,8 +181,7 @@ SONAFLUX_SSSE3 int32_t mono16_loop(block& b, int32_t* out, int32_t frames,
   while (n < frames) {
     uint64_t next = pos + c.groupAdvance;
     __m128i sample;
-    if (frames - n >= 8 && next < c.fastEnd &&
-        interpolate8(pcm + static_cast<uint32_t>(pos >> 32), biased, c, sample)) {
+    if (frames - n >= 8 && next < c.fastEnd && interpolate8<Wide>(pcm, pos, biased, c, sample)) {
       if constexpr (Ramp) {
         ramp_gains(volumes.low, volumes.high, b.pan, b.depth, gains);
         volumes.advance();
@@ -188,12 +217,16 @@ const bool hasSsse3 = (__builtin_cpu_init(), __builtin_cpu_supports("ssse3"));
 
 bool mono16_vector_loop_fits(const block& b) {
   return hasSsse3 && b.buffer->bits == 16 && b.buffer->channels == 1 && b.dinc == 0 && b.inc >= 0 &&
-         static_cast<uint64_t>(b.inc) <= kOneSample;
+         static_cast<uint64_t>(b.inc) <= 2 * kOneSample;
 }
 
 int32_t mono16_vector_loop(block& b, int32_t* out, int32_t frames, frame_loop_function scalar) {
-  return b.ramp ? mono16_loop<true>(b, out, frames, scalar)
-                : mono16_loop<false>(b, out, frames, scalar);
+  if (static_cast<uint64_t>(b.inc) > kOneSample) {
+    return b.ramp ? mono16_loop<true, true>(b, out, frames, scalar)
+                  : mono16_loop<false, true>(b, out, frames, scalar);
+  }
+  return b.ramp ? mono16_loop<true, false>(b, out, frames, scalar)
+                : mono16_loop<false, false>(b, out, frames, scalar);
 }
 
 }  // namespace sonaflux

@@ -95,7 +95,7 @@ TEST(MixerFastPathTest, FastLoopsGiveThePlainLoopsSamples) {
   }
 }
 
-// 16-bit mono at a constant step of up to one sample per frame, the case of the vector loop:
+// 16-bit mono at a constant step of up to two samples per frame, the case of the vector loop:
 // longer buffers of smooth signals (most groups of eight frames stay in 16-bit differences),
 // with steep jumps mixed in, near and across the buffer's end, with and without volume ramps.
 TEST(MixerFastPathTest, VectorLoopGivesThePlainLoopsSamples) {
@@ -114,14 +114,16 @@ TEST(MixerFastPathTest, VectorLoopGivesThePlainLoopsSamples) {
     }
     int32_t loop = r.pick(0, 1), bufferRate = rates[r.pick(0, 2)];
     audiobuffer* buffer = sonaflux_new_buffer(frames, 16, 1, bufferRate, data.data(), loop);
-    // Rates whose step is at most one sample, one sample exactly, or a little more.
+    // Rates whose step is one or two samples exactly, up to one, up to two, or a little more.
     int32_t unitRate = static_cast<int32_t>(int64_t{65536} * 44100 / bufferRate);
     setting s;
     s.status = loop ? STATUS_LOOPING : STATUS_ONCE;
-    switch (r.pick(0, 3)) {
-      case 0: s.rate = unitRate; break;
-      case 1: s.rate = unitRate + r.pick(1, 3000); break;
-      default: s.rate = r.pick(0, unitRate);
+    switch (r.pick(0, 5)) {
+      case 0: s.rate = unitRate * r.pick(1, 2); break;
+      case 1: s.rate = r.pick(0, unitRate); break;
+      case 2: s.rate = r.pick(unitRate, 2 * unitRate); break;
+      case 3: s.rate = 2 * unitRate + r.pick(1, 3000); break;
+      default: s.rate = r.pick(0, 2 * unitRate);
     }
     s.rateTarget = r.pick(0, 4) ? s.rate : r.pick(0, unitRate);
     s.volume = r.fixed(4096, 32767);
