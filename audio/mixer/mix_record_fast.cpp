@@ -241,9 +241,11 @@ frame_loop_function pick(const audiobuffer* buffer) {
 }  // namespace
 
 int32_t fast_frame_loop(block& b, int32_t* out, int32_t frames) {
-  if (mono16_vector_loop_fits(b)) {
-    return mono16_vector_loop(b, out, frames,
-                              b.ramp ? frame_loop<16, 1, true> : frame_loop<16, 1, false>);
+  if (pcm16_vector_loop_fits(b)) {
+    frame_loop_function scalar =
+        b.buffer->channels == 2 ? (b.ramp ? frame_loop<16, 2, true> : frame_loop<16, 2, false>)
+                                : (b.ramp ? frame_loop<16, 1, true> : frame_loop<16, 1, false>);
+    return pcm16_vector_loop(b, out, frames, scalar);
   }
   return (b.ramp ? pick<true>(b.buffer) : pick<false>(b.buffer))(b, out, frames);
 }

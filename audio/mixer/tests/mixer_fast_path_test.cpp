@@ -95,26 +95,29 @@ TEST(MixerFastPathTest, FastLoopsGiveThePlainLoopsSamples) {
   }
 }
 
-// 16-bit mono at a constant step of up to two samples per frame, the case of the vector loop:
-// longer buffers of smooth signals (most groups of eight frames stay in 16-bit differences),
-// with steep jumps mixed in, near and across the buffer's end, with and without volume ramps.
-TEST(MixerFastPathTest, VectorLoopGivesThePlainLoopsSamples) {
+// 16-bit buffers at a constant step of up to two samples per frame, the case of the vector
+// loops: longer buffers of smooth signals (most groups of eight frames stay in 16-bit
+// differences), with steep jumps mixed in, near and across the buffer's end, with and without
+// volume ramps.
+TEST(MixerFastPathTest, VectorLoopsGiveThePlainLoopsSamples) {
   sonaflux_test::started_library library(4);
   random_source r{std::mt19937(20261213)};
   const int32_t rates[] = {11025, 22050, 44100};
-  for (int trial = 0; trial < 1500; trial++) {
+  for (int trial = 0; trial < 2000; trial++) {
+    int32_t channels = r.pick(1, 2);
     int32_t frames = r.pick(0, 3) == 0 ? r.pick(1, 24) : r.pick(8, 900);
     int32_t slope = r.pick(0, 2) == 0 ? 40000 : r.pick(1, 3000), jumps = r.pick(0, 40);
-    std::vector<int16_t> data(frames);
-    int32_t value = r.pick(-32768, 32767);
-    for (int16_t& sample : data) {
-      value = r.pick(0, jumps) == 0 ? r.pick(-32768, 32767) : value + r.pick(-slope, slope);
-      value = std::clamp(value, -32768, 32767);
-      sample = static_cast<int16_t>(value);
+    std::vector<int16_t> data(frames * channels);
+    int32_t value[2] = {r.pick(-32768, 32767), r.pick(-32768, 32767)};
+    for (size_t n = 0; n < data.size(); n++) {
+      int32_t& side = value[n % channels];
+      side = r.pick(0, jumps) == 0 ? r.pick(-32768, 32767) : side + r.pick(-slope, slope);
+      side = std::clamp(side, -32768, 32767);
+      data[n] = static_cast<int16_t>(side);
     }
     int32_t loop = r.pick(0, 1), bufferRate = rates[r.pick(0, 2)];
-    audiobuffer* buffer = sonaflux_new_buffer(frames, 16, 1, bufferRate, data.data(), loop);
-    // Rates whose step is one or two samples exactly, up to one, up to two, or a little more.
+    audiobuffer* buffer = sonaflux_new_buffer(frames, 16, channels, bufferRate, data.data(), loop);
+    // Rates whose step is one or two frames exactly, up to one, up to two, or a little more.
     int32_t unitRate = static_cast<int32_t>(int64_t{65536} * 44100 / bufferRate);
     setting s;
     s.status = loop ? STATUS_LOOPING : STATUS_ONCE;
@@ -131,7 +134,7 @@ TEST(MixerFastPathTest, VectorLoopGivesThePlainLoopsSamples) {
     s.pan = r.pick(0, 2) == 0 ? r.fixed(0, 32767) : r.fixed(0, 4096);
     s.depth = r.pick(0, 4) == 0 ? -1 : r.fixed(0, 4096);
     s.delay = r.pick(0, 3) == 0 ? r.pick(0, 300) : 0;
-    s.pos = (static_cast<uint64_t>(r.pick(0, frames - 1)) << 32) |
+    s.pos = (static_cast<uint64_t>(r.pick(0, frames * channels - 1)) << 32) |
             static_cast<uint32_t>(r.pick(0, 0x7FFFFFFF)) << r.pick(0, 1);
     expect_same_blocks(buffer, s, r.pick(1, 1100), trial);
     sonaflux_release_buffer(buffer);
