@@ -12,8 +12,8 @@
 // always (four frames fill a load).
 //
 // Interpolation a + ((b - a) * f >> 16), exactly: when b - a fits 16 bits (checked per group;
-// a steeper group goes to the scalar loop) the signed high product of b - a and f read as a
-// signed 16-bit value, plus b - a where f >= 32768, is the same floor.
+// a steeper group takes 32-bit lanes) the signed high product of b - a and f read as a signed
+// 16-bit value, plus b - a where f >= 32768, is the same floor.
 #include "audio/mixer/mix_record.h"
 
 #if defined(__i386__) || defined(__x86_64__)
@@ -49,15 +49,35 @@ SONAFLUX_SSSE3 inline __m128i scale12(__m128i x, int16_t factor) {
                       _mm_srli_epi16(_mm_mullo_epi16(x, k), 12));
 }
 
-// The exact interpolation of eight 16-bit lanes (fractions with their top bit flipped), or false
-// when some b - a does not fit 16 bits.
-SONAFLUX_SSSE3 inline bool interpolate(__m128i a, __m128i b, __m128i biased, __m128i& sample) {
+// The interpolation of four lanes from their (a, b) word pairs and zero-extended fractions in
+// 32-bit lanes. With f = 2 * f1 + f0 the 33-bit product (b - a) * f >> 16 equals
+// ((b - a) * f1 + ((b - a) * f0 >> 1)) >> 15, whose terms fit 32 bits.
+SONAFLUX_SSSE3 inline __m128i interpolate_wide(__m128i pairs, __m128i fraction) {
+  __m128i half = _mm_srli_epi32(fraction, 1);
+  __m128i minusHalf =
+      _mm_and_si128(_mm_sub_epi32(_mm_setzero_si128(), half), _mm_set1_epi32(0xFFFF));
+  __m128i dHalf = _mm_madd_epi16(pairs, _mm_or_si128(_mm_slli_epi32(half, 16), minusHalf));
+  __m128i d = _mm_madd_epi16(pairs, _mm_set1_epi32(0x0001FFFF));  // pairs (-1, +1)
+  __m128i odd = _mm_sub_epi32(_mm_setzero_si128(), _mm_and_si128(fraction, _mm_set1_epi32(1)));
+  __m128i dOdd = _mm_srai_epi32(_mm_and_si128(d, odd), 1);
+  __m128i a = _mm_srai_epi32(_mm_slli_epi32(pairs, 16), 16);
+  return _mm_add_epi32(a, _mm_srai_epi32(_mm_add_epi32(dHalf, dOdd), 15));
+}
+
+// The exact interpolation a + ((b - a) * f >> 16) of eight 16-bit lanes (fractions with their
+// top bit flipped). Where every b - a fits 16 bits, in 16-bit lanes; otherwise (steep signals,
+// square waves) in 32-bit lanes. The result lies between a and b, so it fits 16 bits.
+SONAFLUX_SSSE3 inline __m128i interpolate(__m128i a, __m128i b, __m128i biased) {
   __m128i d = _mm_sub_epi16(b, a);
-  if (_mm_movemask_epi8(_mm_cmpeq_epi16(d, _mm_subs_epi16(b, a))) != 0xFFFF) return false;
   __m128i f = _mm_xor_si128(biased, _mm_set1_epi16(static_cast<int16_t>(0x8000)));
-  __m128i upperHalf = _mm_and_si128(d, _mm_srai_epi16(f, 15));
-  sample = _mm_add_epi16(a, _mm_add_epi16(_mm_mulhi_epi16(d, f), upperHalf));
-  return true;
+  if (_mm_movemask_epi8(_mm_cmpeq_epi16(d, _mm_subs_epi16(b, a))) == 0xFFFF) {
+    __m128i upperHalf = _mm_and_si128(d, _mm_srai_epi16(f, 15));
+    return _mm_add_epi16(a, _mm_add_epi16(_mm_mulhi_epi16(d, f), upperHalf));
+  }
+  __m128i zero = _mm_setzero_si128();
+  __m128i low = interpolate_wide(_mm_unpacklo_epi16(a, b), _mm_unpacklo_epi16(f, zero));
+  __m128i high = interpolate_wide(_mm_unpackhi_epi16(a, b), _mm_unpackhi_epi16(f, zero));
+  return _mm_packs_epi32(low, high);
 }
 
 // The fraction of `pos` (16 bits taken from `shift` on) with its top bit flipped, so that a
@@ -124,15 +144,15 @@ struct mono16 {
 
   SONAFLUX_SSSE3 void advance(fractions& f) const { f.lanes = _mm_add_epi16(f.lanes, groupStep); }
 
-  // Mixes the group at `pos`; false (nothing mixed) when it is too steep for 16 bits.
-  SONAFLUX_SSSE3 bool mix(uint64_t pos, const fractions& f, const __m128i gains[4],
+  // Mixes the group at `pos`.
+  SONAFLUX_SSSE3 void mix(uint64_t pos, const fractions& f, const __m128i gains[4],
                           int32_t* out) const {
     const int16_t* first = pcm + static_cast<uint32_t>(pos >> 32);
     // A lane's sample is one further when its fraction wrapped below its base frame's.
     __m128i base = Wide ? broadcast_halves(f.lanes) : broadcast_first(f.lanes);
     __m128i wrapped = _mm_cmpgt_epi16(base, f.lanes);
     __m128i shuffle = _mm_add_epi16(shuffleBase, _mm_and_si128(wrapped, _mm_set1_epi16(0x0202)));
-    __m128i a, b, sample;
+    __m128i a, b;
     if constexpr (Wide) {
       // Byte indices with the top bit set select zero: each load fills its own half.
       const int16_t* middle = pcm + static_cast<uint32_t>((pos + halfAdvance) >> 32);
@@ -144,9 +164,7 @@ struct mono16 {
       a = gather(first, shuffle);
       b = gather(first + 1, shuffle);
     }
-    if (!interpolate(a, b, f.lanes, sample)) return false;
-    accumulate8(out, sample, gains);
-    return true;
+    accumulate8(out, interpolate(a, b, f.lanes), gains);
   }
 };
 
@@ -198,24 +216,22 @@ struct stereo16 {
   }
 
   // Left and right of four frames from the half group starting at `pos`.
-  SONAFLUX_SSSE3 bool half(uint64_t pos, __m128i biased, __m128i& sample) const {
+  SONAFLUX_SSSE3 __m128i half(uint64_t pos, __m128i biased) const {
     const int16_t* first = pcm + 2 * static_cast<uint32_t>(pos >> 33);
     __m128i wrapped = _mm_cmpgt_epi16(broadcast_first(biased), biased);
     __m128i shuffle = _mm_add_epi16(shuffleBase, _mm_and_si128(wrapped, _mm_set1_epi16(0x0404)));
-    return interpolate(gather(first, shuffle), gather(first + 2, shuffle), biased, sample);
+    return interpolate(gather(first, shuffle), gather(first + 2, shuffle), biased);
   }
 
-  SONAFLUX_SSSE3 bool mix(uint64_t pos, const fractions& f, const __m128i gains[4],
+  SONAFLUX_SSSE3 void mix(uint64_t pos, const fractions& f, const __m128i gains[4],
                           int32_t* out) const {
-    __m128i low, high;
-    if (!half(pos, f.halves[0], low) || !half(pos + halfAdvance, f.halves[1], high)) return false;
+    __m128i low = half(pos, f.halves[0]), high = half(pos + halfAdvance, f.halves[1]);
     // Each 32-bit lane of the accumulator: the side's sample times its gain, >> 8.
     __m128i frames[4] = {_mm_unpacklo_epi16(low, low), _mm_unpackhi_epi16(low, low),
                          _mm_unpacklo_epi16(high, high), _mm_unpackhi_epi16(high, high)};
     for (int k = 0; k < 4; k++) {
       add_to(out + 4 * k, _mm_srai_epi32(_mm_madd_epi16(frames[k], gains[k]), 8));
     }
-    return true;
   }
 };
 
@@ -268,20 +284,19 @@ SONAFLUX_SSSE3 int32_t vector_loop(block& b, int32_t* out, int32_t frames,
   while (n < frames) {
     uint64_t next = pos + kind.groupAdvance;
     if (frames - n >= 8 && next < kind.fastEnd) {
-      if constexpr (Ramp) ramp_gains(volumes.low, volumes.high, b.pan, b.depth, gains);
-      if (kind.mix(pos, fractions, gains, out + 2 * n)) {
-        if constexpr (Ramp) {
-          volumes.advance();
-          b.v += 8 * b.dv;
-        }
-        pos = next;
-        travelled += kind.groupAdvance;
-        kind.advance(fractions);
-        n += 8;
-        continue;
+      if constexpr (Ramp) {
+        ramp_gains(volumes.low, volumes.high, b.pan, b.depth, gains);
+        volumes.advance();
+        b.v += 8 * b.dv;
       }
+      kind.mix(pos, fractions, gains, out + 2 * n);
+      pos = next;
+      travelled += kind.groupAdvance;
+      kind.advance(fractions);
+      n += 8;
+      continue;
     }
-    // The end of the buffer, a steep group or the last frames of the block: the scalar loop.
+    // The end of the buffer or the last frames of the block: the scalar loop.
     int32_t count = frames - n < 8 ? frames - n : 8;
     b.pos = pos;
     b.travelled = travelled;

@@ -48,7 +48,7 @@ int32_t fast_frame_loop(block& b, int32_t* out, int32_t frames);
 
 // The vector loops of 16-bit buffers at a constant step of at most two samples per frame (one
 // stereo frame), when the processor has SSSE3; `scalar` mixes the frames they leave (near the
-// buffer's end, groups too steep for 16-bit differences, the block's last frames).
+// buffer's end, the block's last frames).
 bool pcm16_vector_loop_fits(const block& b);
 int32_t pcm16_vector_loop(block& b, int32_t* out, int32_t frames, frame_loop_function scalar);
 
