@@ -14,6 +14,8 @@
 // Interpolation a + ((b - a) * f >> 16), exactly: when b - a fits 16 bits (checked per group;
 // a steeper group takes 32-bit lanes) the signed high product of b - a and f read as a signed
 // 16-bit value, plus b - a where f >= 32768, is the same floor.
+#include <atomic>
+
 #include "audio/mixer/mix_record.h"
 
 #if defined(__i386__) || defined(__x86_64__)
@@ -314,11 +316,15 @@ SONAFLUX_SSSE3 int32_t vector_loop(block& b, int32_t* out, int32_t frames,
 
 // Read once at start-up, so that the mixing thread never meets a guarded static.
 const bool hasSsse3 = (__builtin_cpu_init(), __builtin_cpu_supports("ssse3"));
+std::atomic<bool> vectorLoops{true};  // tests write, the mixing thread reads
 
 }  // namespace
 
+void set_pcm16_vector_loops(bool enabled) { vectorLoops.store(enabled, std::memory_order_relaxed); }
+
 bool pcm16_vector_loop_fits(const block& b) {
-  if (!hasSsse3 || b.buffer->bits != 16 || b.dinc != 0 || b.inc < 0) return false;
+  if (!hasSsse3 || !vectorLoops.load(std::memory_order_relaxed)) return false;
+  if (b.buffer->bits != 16 || b.dinc != 0 || b.inc < 0) return false;
   // Mono: at most two samples per frame; stereo: at most one frame (two samples).
   return static_cast<uint64_t>(b.inc) <= 2 * kOneSample;
 }
@@ -341,6 +347,7 @@ int32_t pcm16_vector_loop(block& b, int32_t* out, int32_t frames, frame_loop_fun
 #else
 
 namespace sonaflux {
+void set_pcm16_vector_loops(bool) {}
 bool pcm16_vector_loop_fits(const block&) { return false; }
 int32_t pcm16_vector_loop(block&, int32_t*, int32_t, frame_loop_function) { return 0; }
 }  // namespace sonaflux

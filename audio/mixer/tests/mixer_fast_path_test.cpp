@@ -66,10 +66,9 @@ struct random_source {
   }
 };
 
-}  // namespace
-
-TEST(MixerFastPathTest, FastLoopsGiveThePlainLoopsSamples) {
-  sonaflux_test::started_library library(4);
+// Random records of every kind: rates, volumes, pans, depths, ramps, 8/16 bits, mono/stereo,
+// looping and delays, over short buffers of random bytes.
+void expect_same_samples_for_any_record() {
   random_source r{std::mt19937(20261211)};
   const int32_t rates[] = {8000, 11025, 22050, 44100, 48000, 96000};
   for (int trial = 0; trial < 3000; trial++) {
@@ -91,7 +90,7 @@ TEST(MixerFastPathTest, FastLoopsGiveThePlainLoopsSamples) {
     s.pos = (static_cast<uint64_t>(r.pick(0, frames * channels - 1)) << 32) | r.pick(0, 0x7FFFFFFF);
     expect_same_blocks(buffer, s, r.pick(1, 300), trial);
     sonaflux_release_buffer(buffer);
-    if (HasFatalFailure()) return;
+    if (testing::Test::HasFatalFailure()) return;
   }
 }
 
@@ -99,8 +98,7 @@ TEST(MixerFastPathTest, FastLoopsGiveThePlainLoopsSamples) {
 // loops: longer buffers of smooth signals (most groups of eight frames stay in 16-bit
 // differences), with steep jumps mixed in, near and across the buffer's end, with and without
 // volume ramps.
-TEST(MixerFastPathTest, VectorLoopsGiveThePlainLoopsSamples) {
-  sonaflux_test::started_library library(4);
+void expect_same_samples_for_pcm16_records() {
   random_source r{std::mt19937(20261213)};
   const int32_t rates[] = {11025, 22050, 44100};
   for (int trial = 0; trial < 2000; trial++) {
@@ -138,6 +136,29 @@ TEST(MixerFastPathTest, VectorLoopsGiveThePlainLoopsSamples) {
             static_cast<uint32_t>(r.pick(0, 0x7FFFFFFF)) << r.pick(0, 1);
     expect_same_blocks(buffer, s, r.pick(1, 1100), trial);
     sonaflux_release_buffer(buffer);
-    if (HasFatalFailure()) return;
+    if (testing::Test::HasFatalFailure()) return;
   }
+}
+
+}  // namespace
+
+TEST(MixerFastPathTest, FastLoopsGiveThePlainLoopsSamples) {
+  sonaflux_test::started_library library(4);
+  expect_same_samples_for_any_record();
+}
+
+TEST(MixerFastPathTest, VectorLoopsGiveThePlainLoopsSamples) {
+  sonaflux_test::started_library library(4);
+  expect_same_samples_for_pcm16_records();
+}
+
+// What a processor without SSSE3 runs: the SSE2 and scalar loops for the same records.
+TEST(MixerFastPathTest, LoopsWithoutVectorLoopsGiveThePlainLoopsSamples) {
+  sonaflux_test::started_library library(4);
+  struct vector_loops_off {
+    vector_loops_off() { set_pcm16_vector_loops(false); }
+    ~vector_loops_off() { set_pcm16_vector_loops(true); }
+  } off;
+  expect_same_samples_for_any_record();
+  expect_same_samples_for_pcm16_records();
 }
