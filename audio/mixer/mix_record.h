@@ -46,6 +46,14 @@ using frame_loop_function = int32_t (*)(block& b, int32_t* out, int32_t frames);
 int32_t plain_frame_loop(block& b, int32_t* out, int32_t frames);
 int32_t fast_frame_loop(block& b, int32_t* out, int32_t frames);
 
+// The vector loops of 16-bit buffers at a constant step of at most two samples per frame (one
+// stereo frame), when the processor has SSSE3; `scalar` mixes the frames they leave (near the
+// buffer's end, the block's last frames).
+bool pcm16_vector_loop_fits(const block& b);
+// Tests turn the vector loops off to check the loops a processor without SSSE3 takes.
+void set_pcm16_vector_loops(bool enabled);
+int32_t pcm16_vector_loop(block& b, int32_t* out, int32_t frames, frame_loop_function scalar);
+
 int32_t mix_record(sound* record, int32_t* out, int32_t frames, frame_loop_function loop);
 
 }  // namespace sonaflux

@@ -1,7 +1,8 @@
 // The fast frame loop: one specialised loop per buffer kind (8/16 bits, mono/stereo) and per
 // mode (fixed gains or ramp), with the end of the buffer tested as one 64-bit comparison.
-// 16-bit mono buffers, the common kind, mix four frames at a time with SSE2 integer arithmetic
-// where the processor has it (the 32-bit build checks at run time).
+// 16-bit buffers at a constant step of up to two samples per frame, the common case, take the
+// SSSE3 vector loops (mix_pcm16_ssse3.cpp) where the processor has them; other 16-bit mono
+// records mix four frames at a time with SSE2 (the 32-bit build checks both at run time).
 // Every sample equals the plain loop's (mix_record.cpp); a differential test checks it.
 #include <algorithm>
 #include <cstring>
@@ -241,6 +242,12 @@ frame_loop_function pick(const audiobuffer* buffer) {
 }  // namespace
 
 int32_t fast_frame_loop(block& b, int32_t* out, int32_t frames) {
+  if (pcm16_vector_loop_fits(b)) {
+    frame_loop_function scalar =
+        b.buffer->channels == 2 ? (b.ramp ? frame_loop<16, 2, true> : frame_loop<16, 2, false>)
+                                : (b.ramp ? frame_loop<16, 1, true> : frame_loop<16, 1, false>);
+    return pcm16_vector_loop(b, out, frames, scalar);
+  }
   return (b.ramp ? pick<true>(b.buffer) : pick<false>(b.buffer))(b, out, frames);
 }
 
