@@ -59,10 +59,15 @@ start_xvfb() {
 start_session() {
   start_xvfb || return 1
   export DISPLAY=":$(sed -n 's/^display=//p' "$session")"
-  if [ ! -f "$WINEPREFIX/system.reg" ]; then
-    "$wine" wineboot -i >/dev/null 2>&1
+  # A program that crashes must fail at once with its backtrace on standard error, not wait
+  # behind Wine's crash dialog until the test's time runs out.
+  if [ ! -f "$WINEPREFIX/.tarnwick-settings-2" ]; then
+    [ -f "$WINEPREFIX/system.reg" ] || "$wine" wineboot -i >/dev/null 2>&1
     "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+    "$wine" reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
+      >/dev/null 2>&1
     wineserver -w  # the registry is on disk once the first server has gone
+    touch "$WINEPREFIX/.tarnwick-settings-2"
   fi
   wineserver -p >/dev/null 2>&1 </dev/null
 }

@@ -106,7 +106,7 @@ class dsounddevice final : public audiodevice {
     return thread ? DS_OK : E_FAIL;
   }
 
-  static DWORD WINAPI feed_thread(LPVOID argument) {
+  SONAFLUX_CALLBACK_ENTRY static DWORD WINAPI feed_thread(LPVOID argument) {
     auto* device = static_cast<dsounddevice*>(argument);
     try {
       device->feed();
