@@ -29,6 +29,7 @@ class Win32GuiDriver : public GkGuiDriver {
   GkGadget* CreateTextField(GkGroup* parent, int32_t style) override;
   GkGadget* CreateWindow(GkGroup* parent, int32_t style) override;
   GkGadget* CreatePanel(GkGroup* parent, int32_t style) override;
+  GkGadget* CreateTextArea(GkGroup* parent, int32_t style) override;
   GkDesktop* Desktop() override;
 };
 

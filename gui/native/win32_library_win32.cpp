@@ -5,6 +5,7 @@
 #include <ole2.h>
 
 #include "gui/native/win32_controls.h"
+#include "gui/native/win32_text_area.h"
 #include "gui/native/win32_window.h"
 #include "system/startup.h"
 
@@ -22,6 +23,14 @@ template <class Gadget>
 GkGadget* WithDefaultFont(Gadget* gadget) {
   gadget->SetFont(defaultGuiFont);
   return gadget;
+}
+
+// A control whose window Windows did not make (its class missing, its parent gone) is none.
+template <class Control>
+GkGadget* MadeControl(Control* control) {
+  if (control->holder.window) return WithDefaultFont(control);
+  control->Release();
+  return nullptr;
 }
 
 }  // namespace
@@ -68,6 +77,9 @@ GkGadget* Win32GuiDriver::CreateWindow(GkGroup* parent, int32_t style) {
 }
 GkGadget* Win32GuiDriver::CreatePanel(GkGroup* parent, int32_t style) {
   return WithDefaultFont(new Win32Panel(parent, style));
+}
+GkGadget* Win32GuiDriver::CreateTextArea(GkGroup* parent, int32_t style) {
+  return MadeControl(new Win32TextArea(parent, style));
 }
 GkDesktop* Win32GuiDriver::Desktop() { return desktop; }
 
