@@ -5,6 +5,7 @@
 #include <ole2.h>
 
 #include "gui/native/win32_controls.h"
+#include "gui/native/win32_list_controls.h"
 #include "gui/native/win32_text_area.h"
 #include "gui/native/win32_window.h"
 #include "system/startup.h"
@@ -81,6 +82,18 @@ GkGadget* Win32GuiDriver::CreatePanel(GkGroup* parent, int32_t style) {
 GkGadget* Win32GuiDriver::CreateTextArea(GkGroup* parent, int32_t style) {
   return MadeControl(new Win32TextArea(parent, style));
 }
+GkGadget* Win32GuiDriver::CreateComboBox(GkGroup* parent, int32_t style) {
+  return MadeControl(new Win32ComboBox(parent, style));
+}
+GkGadget* Win32GuiDriver::CreateListBox(GkGroup* parent, int32_t style) {
+  return MadeControl(new Win32ListBox(parent, style));
+}
+GkGadget* Win32GuiDriver::CreateToolBar(GkGroup* parent, int32_t style) {
+  return MadeControl(new Win32ToolBar(parent, style));
+}
+GkGadget* Win32GuiDriver::CreateTabControl(GkGroup* parent, int32_t style) {
+  return MadeControl(new Win32Tabber(parent, style));
+}
 GkDesktop* Win32GuiDriver::Desktop() { return desktop; }
 
 void StartNativeLibrary() {
@@ -141,6 +154,8 @@ namespace {
 class Win32IconStrip : public GkIconStrip {
  public:
   explicit Win32IconStrip(HIMAGELIST list) : list(list) {}
+  // 1: the image list.
+  intptr_t Query(int32_t code) override { return code == 1 ? reinterpret_cast<intptr_t>(list) : 0; }
   HIMAGELIST list;
 
  protected:
