@@ -235,13 +235,14 @@ TEST_F(ListControlsTest, EditableComboBoxReportsTypedText) {
 
 // Tab control
 
-std::string TabText(HWND tab, int index) {
+std::string TabText(HWND tab, int index, int* image = nullptr) {
   char text[64] = {};
   TCITEMA item{};
-  item.mask = TCIF_TEXT;
+  item.mask = TCIF_TEXT | TCIF_IMAGE;
   item.pszText = text;
   item.cchTextMax = sizeof text;
   SendMessageA(tab, TCM_GETITEMA, index, reinterpret_cast<LPARAM>(&item));
+  if (image) *image = item.iImage;
   return text;
 }
 
@@ -253,8 +254,14 @@ TEST_F(ListControlsTest, TabControlHoldsItsChildrenAndReportsTheChosenTab) {
   ItemsAdd(tabs, "three");
   ItemsInsert(tabs, 1, "two");
   ItemsRemove(tabs, 2);
+  GadgetSetIconStrip(tabs, Strip(2));
+  ItemsModify(tabs, 0, "One", 0, 1, "first tab");
   ASSERT_EQ(SendMessageA(control, TCM_GETITEMCOUNT, 0, 0), 2);
-  EXPECT_EQ(TabText(control, 1), "two");
+  int image = -1;
+  EXPECT_EQ(TabText(control, 0, &image), "One");
+  EXPECT_EQ(image, 1);
+  EXPECT_EQ(TabText(control, 1, &image), "two");
+  EXPECT_EQ(image, -1);
   EXPECT_EQ(NativeOf<Win32Tabber>(tabs)->tips.Count(), 2);
 
   // The children live in the inner window over the display area.
