@@ -201,8 +201,8 @@ TEST_F(ListControlsTest, ComboBoxItemsAndTheUsersChoice) {
   EXPECT_EQ(SendMessageA(control, CB_GETCURSEL, 0, 0), 0);
   GadgetActivate(combo);
   Settle();
-  // Through the message queue: under Wine, real X keys into a combo box left this process's
-  // standard output handle invalid, so the test's report was lost.
+  // Through the message queue: under Wine, when the process's first real key lands in a combo
+  // box, the process's standard output handle is left invalid and the test's report is lost.
   HWND focus = GetFocus();
   ASSERT_TRUE(IsChild(control, focus));
   PostMessageA(focus, WM_KEYDOWN, VK_DOWN, 1);
@@ -391,6 +391,7 @@ TEST_F(ListControlsTest, HundredOfEachClassLeaveNothingBehind) {
     int32_t resources = GkResource::LiveCount();
     int32_t registered = RegisteredWindowCount();
     int32_t gadgets = RegisteredGadgetCount();
+    DWORD start = GetTickCount();
     for (int i = 0; i < 100; ++i) {
       Ref<TGadget> gadget = MakeWithItems(gadgetClass, host, strip);
       ASSERT_TRUE(gadget) << gadgetClass;
@@ -398,6 +399,9 @@ TEST_F(ListControlsTest, HundredOfEachClassLeaveNothingBehind) {
       GadgetFree(gadget);
     }
     PumpMessages();
+    std::printf("class %d: 100 made and freed in %lu ms; windows %d, native resources %d\n",
+                gadgetClass, static_cast<unsigned long>(GetTickCount() - start), windows,
+                resources);
     EXPECT_EQ(ThreadWindows(), windows) << gadgetClass;
     EXPECT_EQ(GkResource::LiveCount(), resources) << gadgetClass;
     EXPECT_EQ(RegisteredWindowCount(), registered) << gadgetClass;
