@@ -31,7 +31,6 @@ class Win32TipWindow {
   void Destroy();
   void SetTips(const std::vector<Tip>& tips);
   void Relay(HWND window, UINT message, WPARAM w, LPARAM l);
-  int32_t Count() const { return static_cast<int32_t>(tools_.size()); }
   HWND window = nullptr;
 
  private:

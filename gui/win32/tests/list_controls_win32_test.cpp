@@ -41,6 +41,22 @@ Ref<TIconStrip> Strip(int32_t n) {
   return LoadIconStrip(pixmap);
 }
 
+// The tips a tool-tip window holds, in the order of its tools.
+std::vector<std::string> ToolTexts(HWND tipWindow) {
+  std::vector<std::string> texts;
+  auto count = static_cast<int>(SendMessageA(tipWindow, TTM_GETTOOLCOUNT, 0, 0));
+  for (int i = 0; i < count; ++i) {
+    char text[128] = {};
+    TOOLINFOA tool{};
+    tool.cbSize = sizeof tool;
+    tool.lpszText = text;
+    if (SendMessageA(tipWindow, TTM_ENUMTOOLSA, i, reinterpret_cast<LPARAM>(&tool))) {
+      texts.push_back(text);
+    }
+  }
+  return texts;
+}
+
 template <class Native>
 Native* NativeOf(const Ref<TGadget>& gadget) {
   return dynamic_cast<Native*>(Cast<TWin32Gadget>(gadget)->nativeGadget);
@@ -262,7 +278,8 @@ TEST_F(ListControlsTest, TabControlHoldsItsChildrenAndReportsTheChosenTab) {
   EXPECT_EQ(image, 1);
   EXPECT_EQ(TabText(control, 1, &image), "two");
   EXPECT_EQ(image, -1);
-  EXPECT_EQ(NativeOf<Win32Tabber>(tabs)->tips.Count(), 2);
+  EXPECT_EQ(ToolTexts(NativeOf<Win32Tabber>(tabs)->tips.window),
+            std::vector<std::string>{"first tab"});
 
   // The children live in the inner window over the display area.
   HWND inner = reinterpret_cast<HWND>(GadgetQuery(tabs, QueryClientHandle));
@@ -326,7 +343,8 @@ TEST_F(ListControlsTest, ToolBarButtonsAndAToggleItem) {
   ItemsModify(bar, 1, "", ITEMFLAG_TOGGLE, 1, "toggles");
   ItemsSetTips(bar, {String("first"), String("second")});
   EXPECT_EQ(SendMessageA(control, TB_BUTTONCOUNT, 0, 0), 3);
-  EXPECT_EQ(NativeOf<Win32ToolBar>(bar)->tips.Count(), 3);
+  std::vector<std::string> barTips = {"first", "second"};  // the third button has no tip
+  EXPECT_EQ(ToolTexts(NativeOf<Win32ToolBar>(bar)->tips.window), barTips);
   auto buttonCentre = [&](int index) {
     RECT rect{};
     SendMessageA(control, TB_GETITEMRECT, index, reinterpret_cast<LPARAM>(&rect));
