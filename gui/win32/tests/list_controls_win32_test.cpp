@@ -118,6 +118,17 @@ TEST_F(ListControlsTest, ListBoxItemsShowInTheControl) {
   EXPECT_EQ(ListIcon(control, 1), 2);
   EXPECT_EQ(ListIcon(control, 2), I_IMAGENONE);
 
+  // The list view asks its parent for an item's tip.
+  ItemsModify(list, 2, "c", 0, -1, "the third");
+  char tip[32] = {};
+  NMLVGETINFOTIPA request{};
+  request.hdr = {control, 0, static_cast<UINT>(LVN_GETINFOTIPA)};
+  request.pszText = tip;
+  request.cchTextMax = sizeof tip;
+  request.iItem = 2;
+  SendMessageA(GetParent(control), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&request));
+  EXPECT_STREQ(tip, "the third");
+
   // One full-width column, also after a resize.
   RECT client{};
   GetClientRect(control, &client);
