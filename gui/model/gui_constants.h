@@ -63,6 +63,10 @@ constexpr int32_t BUTTON_DEFAULT = 8;
 constexpr int32_t TEXTFIELD_PASSWORD = 1;
 constexpr int32_t TEXTAREA_WORDWRAP = 1;
 constexpr int32_t TEXTAREA_READONLY = 2;
+// Units of text-area positions and lengths; TEXTAREA_ALL as a length reaches to the end.
+constexpr int32_t TEXTAREA_CHARS = 1;
+constexpr int32_t TEXTAREA_LINES = 2;
+constexpr int32_t TEXTAREA_ALL = -1;
 constexpr int32_t COMBOBOX_EDITABLE = 1;
 constexpr int32_t HTMLVIEW_NONAVIGATE = 2;  // navigation the program did not start is reported
 

@@ -161,6 +161,66 @@ class GkTextField : public GkGadget {
   virtual String CurrentText() = 0;
 };
 
+// A multi-line text with formatting. Positions and lengths come in units: 1 characters, 2
+// lines (a line break counts as one character); a negative length reaches to the end.
+class GkTextArea : public GkGadget {
+ public:
+  using GkGadget::GkGadget;
+  virtual String CurrentText() = 0;
+  virtual void ReplaceText(int32_t pos, int32_t length, const String& text, int32_t units) = 0;
+  virtual void AddText(const String& text) = 0;
+  virtual String AreaText(int32_t pos, int32_t length, int32_t units) = 0;
+  virtual int32_t AreaLength(int32_t units) = 0;
+  virtual void LockText() = 0;
+  virtual void UnlockText() = 0;
+  virtual void SetTabs(int32_t tabs) = 0;  // tab width in pixels
+  virtual int32_t SelectionLength(int32_t units) = 0;
+  virtual int32_t CursorPos(int32_t units) = 0;
+  // flags: 1 bold, 2 italic, 4 underline, 8 strike-out.
+  virtual void SetStyle(int32_t r, int32_t g, int32_t b, int32_t flags, int32_t pos, int32_t length,
+                        int32_t units) = 0;
+  virtual void SetSelection(int32_t pos, int32_t length, int32_t units) = 0;
+  virtual int32_t CharAt(int32_t line) = 0;
+  virtual int32_t LineAt(int32_t index) = 0;
+};
+
+// The rows of a list-like control (combo box, list box, tool bar, tab control). icon -1 shows
+// none; state bit 16 is selected, 4 disabled. An index outside the rows is ignored (0 read).
+class GkItemList {
+ public:
+  virtual void ClearItems() = 0;
+  virtual void InsertItem(int32_t index, const String& text, const String& tip, int32_t icon) = 0;
+  virtual void SetItem(int32_t index, const String& text, const String& tip, int32_t icon) = 0;
+  virtual void RemoveItem(int32_t index) = 0;
+  virtual void SetItemState(int32_t index, int32_t state) = 0;
+  virtual int32_t ItemState(int32_t index) = 0;
+
+ protected:
+  ~GkItemList() = default;
+};
+
+class GkComboBox : public GkGadget, public GkItemList {
+ public:
+  using GkGadget::GkGadget;
+  virtual String CurrentText() = 0;  // the edit text, or the shown item's
+};
+
+class GkListBox : public GkGadget, public GkItemList {
+ public:
+  using GkGadget::GkGadget;
+};
+
+class GkToolBar : public GkGadget, public GkItemList {
+ public:
+  using GkGadget::GkGadget;
+};
+
+// A tab control: a group whose children live in an inner window below the tabs.
+class GkTabber : public GkGroup, public GkItemList {
+ public:
+  using GkGroup::GkGroup;
+};
+
 // The factory of the native library. Each Create makes the platform object, hidden, and sets
 // the default GUI font on it. Classes this build does not have give null.
 class GkGuiDriver {

@@ -29,6 +29,11 @@ class Win32GuiDriver : public GkGuiDriver {
   GkGadget* CreateTextField(GkGroup* parent, int32_t style) override;
   GkGadget* CreateWindow(GkGroup* parent, int32_t style) override;
   GkGadget* CreatePanel(GkGroup* parent, int32_t style) override;
+  GkGadget* CreateTextArea(GkGroup* parent, int32_t style) override;
+  GkGadget* CreateComboBox(GkGroup* parent, int32_t style) override;
+  GkGadget* CreateListBox(GkGroup* parent, int32_t style) override;
+  GkGadget* CreateToolBar(GkGroup* parent, int32_t style) override;
+  GkGadget* CreateTabControl(GkGroup* parent, int32_t style) override;
   GkDesktop* Desktop() override;
 };
 

@@ -5,6 +5,8 @@
 #include <ole2.h>
 
 #include "gui/native/win32_controls.h"
+#include "gui/native/win32_list_controls.h"
+#include "gui/native/win32_text_area.h"
 #include "gui/native/win32_window.h"
 #include "system/startup.h"
 
@@ -22,6 +24,14 @@ template <class Gadget>
 GkGadget* WithDefaultFont(Gadget* gadget) {
   gadget->SetFont(defaultGuiFont);
   return gadget;
+}
+
+// A control whose window Windows did not make (its class missing, its parent gone) is none.
+template <class Control>
+GkGadget* MadeControl(Control* control) {
+  if (control->holder.window) return WithDefaultFont(control);
+  control->Release();
+  return nullptr;
 }
 
 }  // namespace
@@ -68,6 +78,21 @@ GkGadget* Win32GuiDriver::CreateWindow(GkGroup* parent, int32_t style) {
 }
 GkGadget* Win32GuiDriver::CreatePanel(GkGroup* parent, int32_t style) {
   return WithDefaultFont(new Win32Panel(parent, style));
+}
+GkGadget* Win32GuiDriver::CreateTextArea(GkGroup* parent, int32_t style) {
+  return MadeControl(new Win32TextArea(parent, style));
+}
+GkGadget* Win32GuiDriver::CreateComboBox(GkGroup* parent, int32_t style) {
+  return MadeControl(new Win32ComboBox(parent, style));
+}
+GkGadget* Win32GuiDriver::CreateListBox(GkGroup* parent, int32_t style) {
+  return MadeControl(new Win32ListBox(parent, style));
+}
+GkGadget* Win32GuiDriver::CreateToolBar(GkGroup* parent, int32_t style) {
+  return MadeControl(new Win32ToolBar(parent, style));
+}
+GkGadget* Win32GuiDriver::CreateTabControl(GkGroup* parent, int32_t style) {
+  return MadeControl(new Win32Tabber(parent, style));
 }
 GkDesktop* Win32GuiDriver::Desktop() { return desktop; }
 
@@ -129,6 +154,8 @@ namespace {
 class Win32IconStrip : public GkIconStrip {
  public:
   explicit Win32IconStrip(HIMAGELIST list) : list(list) {}
+  // 1: the image list.
+  intptr_t Query(int32_t code) override { return code == 1 ? reinterpret_cast<intptr_t>(list) : 0; }
   HIMAGELIST list;
 
  protected:

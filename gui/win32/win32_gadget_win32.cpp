@@ -184,6 +184,11 @@ void TWin32Gadget::SetText(const String& newText) {
 
 String TWin32Gadget::GetText() {
   if (auto* field = As<GkTextField>(nativeGadget)) return field->CurrentText();
+  if (auto* area = As<GkTextArea>(nativeGadget)) return area->CurrentText();
+  if (auto* combo = As<GkComboBox>(nativeGadget)) {
+    int32_t selected = SelectedItem();
+    return selected >= 0 ? ItemText(selected) : combo->CurrentText();
+  }
   if (auto* item = As<GkMenu>(nativeGadget)) return item->text;
   if (GkGadget* native = AsGadget(nativeGadget)) return native->text;
   return String();
@@ -251,17 +256,87 @@ namespace {
 [[noreturn]] void RaiseNoItems() { RaiseRuntimeError("Invalid Gadget type"); }
 }  // namespace
 
-void TWin32Gadget::ClearListItems() { RaiseNoItems(); }
-void TWin32Gadget::InsertListItem(int32_t, const String&, const String&, int32_t,
-                                  const Ref<Object>&) {
-  RaiseNoItems();
+namespace {
+GkItemList& ItemsOf(GkResource* native) {
+  auto* list = dynamic_cast<GkItemList*>(native);
+  if (!list) RaiseNoItems();
+  return *list;
 }
-void TWin32Gadget::SetListItem(int32_t, const String&, const String&, int32_t, const Ref<Object>&) {
-  RaiseNoItems();
+}  // namespace
+
+void TWin32Gadget::ClearListItems() { ItemsOf(nativeGadget).ClearItems(); }
+void TWin32Gadget::InsertListItem(int32_t index, const String& text, const String& tip,
+                                  int32_t icon, const Ref<Object>&) {
+  ItemsOf(nativeGadget).InsertItem(index, text, tip, icon);
 }
-void TWin32Gadget::RemoveListItem(int32_t) { RaiseNoItems(); }
-void TWin32Gadget::SetListItemState(int32_t, int32_t) { RaiseNoItems(); }
-int32_t TWin32Gadget::ListItemState(int32_t) { RaiseNoItems(); }
+void TWin32Gadget::SetListItem(int32_t index, const String& text, const String& tip, int32_t icon,
+                               const Ref<Object>&) {
+  ItemsOf(nativeGadget).SetItem(index, text, tip, icon);
+}
+void TWin32Gadget::RemoveListItem(int32_t index) { ItemsOf(nativeGadget).RemoveItem(index); }
+void TWin32Gadget::SetListItemState(int32_t index, int32_t state) {
+  ItemsOf(nativeGadget).SetItemState(index, state);
+}
+int32_t TWin32Gadget::ListItemState(int32_t index) {
+  return ItemsOf(nativeGadget).ItemState(index);
+}
+
+void TWin32Gadget::SetIconStrip(const Ref<TIconStrip>& strip) {
+  GkGadget* native = AsGadget(nativeGadget);
+  if (!native) return;
+  Ref<TWin32IconStrip> own = Cast<TWin32IconStrip>(strip);
+  native->SetIconStrip(own ? dynamic_cast<GkIconStrip*>(own->nativeStrip) : nullptr);
+  if (gadgetClass == GADGET_TOOLBAR) SyncShape();
+}
+
+// Text areas
+
+void TWin32Gadget::ReplaceText(int32_t pos, int32_t length, const String& newText, int32_t units) {
+  if (auto* area = As<GkTextArea>(nativeGadget)) area->ReplaceText(pos, length, newText, units);
+}
+void TWin32Gadget::AddText(const String& newText) {
+  if (auto* area = As<GkTextArea>(nativeGadget)) area->AddText(newText);
+}
+String TWin32Gadget::AreaText(int32_t pos, int32_t length, int32_t units) {
+  auto* area = As<GkTextArea>(nativeGadget);
+  return area ? area->AreaText(pos, length, units) : String();
+}
+int32_t TWin32Gadget::AreaLength(int32_t units) {
+  auto* area = As<GkTextArea>(nativeGadget);
+  return area ? area->AreaLength(units) : 0;
+}
+void TWin32Gadget::LockText() {
+  if (auto* area = As<GkTextArea>(nativeGadget)) area->LockText();
+}
+void TWin32Gadget::UnlockText() {
+  if (auto* area = As<GkTextArea>(nativeGadget)) area->UnlockText();
+}
+void TWin32Gadget::SetTabs(int32_t tabs) {
+  if (auto* area = As<GkTextArea>(nativeGadget)) area->SetTabs(tabs);
+}
+int32_t TWin32Gadget::SelectionLength(int32_t units) {
+  auto* area = As<GkTextArea>(nativeGadget);
+  return area ? area->SelectionLength(units) : 0;
+}
+int32_t TWin32Gadget::CursorPos(int32_t units) {
+  auto* area = As<GkTextArea>(nativeGadget);
+  return area ? area->CursorPos(units) : 0;
+}
+void TWin32Gadget::SetStyle(int32_t r, int32_t g, int32_t b, int32_t flags, int32_t pos,
+                            int32_t length, int32_t units) {
+  if (auto* area = As<GkTextArea>(nativeGadget)) area->SetStyle(r, g, b, flags, pos, length, units);
+}
+void TWin32Gadget::SetSelection(int32_t pos, int32_t length, int32_t units) {
+  if (auto* area = As<GkTextArea>(nativeGadget)) area->SetSelection(pos, length, units);
+}
+int32_t TWin32Gadget::CharAt(int32_t line) {
+  auto* area = As<GkTextArea>(nativeGadget);
+  return area ? area->CharAt(line) : 0;
+}
+int32_t TWin32Gadget::LineAt(int32_t index) {
+  auto* area = As<GkTextArea>(nativeGadget);
+  return area ? area->LineAt(index) : 0;
+}
 
 Ref<TGadget> TWin32Gadget::GetMenu() { return Ref<TGadget>(this); }
 Ref<TGadget> TWin32Gadget::RootNode() { return Ref<TGadget>(this); }

@@ -67,6 +67,8 @@ class TWin32Gadget : public TGadget {
   void SetColor(int32_t r, int32_t g, int32_t b) override;
   void SetAlpha(double alpha) override;
   void SetTextColor(int32_t r, int32_t g, int32_t b) override;
+  // The native strip; a tool bar's rectangle then follows its new button size.
+  void SetIconStrip(const Ref<TIconStrip>& strip) override;
   void SetShow(int32_t flag) override;
   void SetEnabled(int32_t flag) override;
   void SetSelected(int32_t flag) override;
@@ -76,8 +78,8 @@ class TWin32Gadget : public TGadget {
   void PopupMenu(const Ref<TGadget>& menu, const Ref<Object>& extra) override;
   void UpdateMenu() override;
   void SetMinimumSize(int32_t w, int32_t h) override;
-  // Item operations: this build has no list-like gadget, so every one raises
-  // "Invalid Gadget type".
+  // Item operations: forwarded to a combo box, list box, tool bar or tab control; any other
+  // gadget raises "Invalid Gadget type".
   void ClearListItems() override;
   void InsertListItem(int32_t index, const String& text, const String& tip, int32_t icon,
                       const Ref<Object>& extra) override;
@@ -87,6 +89,21 @@ class TWin32Gadget : public TGadget {
   void SetListItemState(int32_t index, int32_t state) override;
   int32_t ListItemState(int32_t index) override;
   Ref<TGadget> RootNode() override;
+  // Text-area operations; other gadgets do nothing and read 0 or "".
+  void ReplaceText(int32_t pos, int32_t length, const String& text, int32_t units) override;
+  void AddText(const String& text) override;
+  String AreaText(int32_t pos, int32_t length, int32_t units) override;
+  int32_t AreaLength(int32_t units) override;
+  void LockText() override;
+  void UnlockText() override;
+  void SetTabs(int32_t tabs) override;
+  int32_t SelectionLength(int32_t units) override;
+  int32_t CursorPos(int32_t units) override;
+  void SetStyle(int32_t r, int32_t g, int32_t b, int32_t flags, int32_t pos, int32_t length,
+                int32_t units) override;
+  void SetSelection(int32_t pos, int32_t length, int32_t units) override;
+  int32_t CharAt(int32_t line) override;
+  int32_t LineAt(int32_t index) override;
   void SetPixmap(const Ref<Object>& pixmap, int32_t flags) override;
   void AttachGraphics(int32_t flags) override;
   Ref<Object> CanvasGraphics() override;

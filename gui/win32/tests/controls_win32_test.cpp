@@ -173,10 +173,8 @@ TEST_F(ControlsTest, GroupBoxChildrenLiveInAnInsetInnerWindow) {
   EXPECT_EQ(GetParent(Hwnd(child)), inner);
 }
 
-TEST_F(ControlsTest, ClassesOfLaterWorkGiveTheNullObjectAndNodesRaise) {
+TEST_F(ControlsTest, UnknownClassesGiveTheNullObjectAndNodesRaise) {
   Ref<TGadget> window = Keep(NewWindow("later", 100, 100, 200, 100, nullptr, 33));
-  EXPECT_FALSE(NewTextArea(0, 0, 10, 10, window, 0));
-  EXPECT_FALSE(NewListBox(0, 0, 10, 10, window, 0));
   EXPECT_RAISES_TEXT(guiDriver->CreateGadget(GADGET_NODE, "", 0, 0, 0, 0, window, 0), "chunks");
   EXPECT_FALSE(guiDriver->CreateGadget(99, "", 0, 0, 0, 0, window, 0));
   EXPECT_TRUE(DesktopGadget() == DesktopGadget());

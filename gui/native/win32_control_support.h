@@ -1,0 +1,41 @@
+// Pieces the list-like controls and the text area share: making a control window inside a
+// group, and a tool-tip window that shows one tip per rectangle of a control. GUI thread only.
+#pragma once
+
+#include "gui/native/win32_core.h"
+
+#include <vector>
+
+namespace tarn {
+
+// A child window of the parent's client window (the desktop without a parent), hidden, with
+// no text; null when Windows makes none.
+HWND MakeControlWindow(const char* windowClass, DWORD style, DWORD exStyle, GkGroup* parent);
+
+// A tool-tip window (tips up to 300 pixels wide) owned by a control. The control hands it its
+// mouse messages (Relay) and the rectangles with their tips (SetTips); a rectangle with an
+// empty tip shows none. The window goes with the object.
+class Win32TipWindow {
+ public:
+  struct Tip {
+    RECT rect;
+    String text;
+  };
+
+  Win32TipWindow() = default;
+  Win32TipWindow(const Win32TipWindow&) = delete;
+  Win32TipWindow& operator=(const Win32TipWindow&) = delete;
+  ~Win32TipWindow();
+
+  void Create(HWND control);
+  void Destroy();
+  void SetTips(const std::vector<Tip>& tips);
+  void Relay(HWND window, UINT message, WPARAM w, LPARAM l);
+  HWND window = nullptr;
+
+ private:
+  HWND control_ = nullptr;
+  std::vector<std::string> tools_;  // the texts the tool-tip window points at
+};
+
+}  // namespace tarn
