@@ -5,6 +5,8 @@
 #include <ole2.h>
 
 #include "gui/native/win32_controls.h"
+#include "gui/native/win32_range_controls.h"
+#include "gui/native/win32_tree_view.h"
 #include "gui/native/win32_window.h"
 #include "system/startup.h"
 
@@ -68,6 +70,16 @@ GkGadget* Win32GuiDriver::CreateWindow(GkGroup* parent, int32_t style) {
 }
 GkGadget* Win32GuiDriver::CreatePanel(GkGroup* parent, int32_t style) {
   return WithDefaultFont(new Win32Panel(parent, style));
+}
+GkGadget* Win32GuiDriver::CreateSlider(GkGroup* parent, int32_t style) {
+  if (!Win32Slider::IsKnownKind(style)) return nullptr;
+  return WithDefaultFont(new Win32Slider(parent, style));
+}
+GkGadget* Win32GuiDriver::CreateProgBar(GkGroup* parent, int32_t style) {
+  return WithDefaultFont(new Win32ProgBar(parent, style));
+}
+GkGadget* Win32GuiDriver::CreateTreeView(GkGroup* parent, int32_t style) {
+  return WithDefaultFont(new Win32TreeView(parent, style));
 }
 GkDesktop* Win32GuiDriver::Desktop() { return desktop; }
 
@@ -158,6 +170,11 @@ GkIconStrip* LoadNativeIconStrip(const GkPixels& pixels) {
   if (list) ImageList_AddMasked(list, bitmap, RGB(255, 255, 255));
   DeleteObject(bitmap);
   return list ? new Win32IconStrip(list) : nullptr;
+}
+
+HIMAGELIST IconStripImageList(GkIconStrip* strip) {
+  auto* own = dynamic_cast<Win32IconStrip*>(strip);
+  return own ? own->list : nullptr;
 }
 
 bool RequestColor(COLORREF& colour) {

@@ -67,6 +67,7 @@ class TWin32Gadget : public TGadget {
   void SetColor(int32_t r, int32_t g, int32_t b) override;
   void SetAlpha(double alpha) override;
   void SetTextColor(int32_t r, int32_t g, int32_t b) override;
+  void SetIconStrip(const Ref<TIconStrip>& strip) override;
   void SetShow(int32_t flag) override;
   void SetEnabled(int32_t flag) override;
   void SetSelected(int32_t flag) override;
@@ -87,6 +88,17 @@ class TWin32Gadget : public TGadget {
   void SetListItemState(int32_t index, int32_t state) override;
   int32_t ListItemState(int32_t index) override;
   Ref<TGadget> RootNode() override;
+  // Tree views and their nodes (a tree view acts through its root node).
+  Ref<TGadget> InsertNode(int32_t index, const String& text, int32_t icon) override;
+  void ModifyNode(const String& text, int32_t icon) override;
+  Ref<TGadget> SelectedNode() override;
+  int32_t CountKids() override;
+  // Progress bars, sliders and HTML views.
+  void SetValue(double value) override;
+  void SetRange(int32_t min, int32_t max) override;
+  void SetProp(int32_t value) override;
+  int32_t GetProp() override;
+  String RunScript(const String& script) override;
   void SetPixmap(const Ref<Object>& pixmap, int32_t flags) override;
   void AttachGraphics(int32_t flags) override;
   Ref<Object> CanvasGraphics() override;
