@@ -9,6 +9,9 @@ namespace tarn {
 
 namespace {
 
+// No icon is shown as "none": the control takes -1 itself as a request to ask for the image.
+int NativeIcon(int32_t icon) { return icon < 0 ? I_IMAGENONE : icon; }
+
 int32_t ItemParam(HWND window, HTREEITEM item) {
   TVITEMA data{};
   data.mask = TVIF_PARAM | TVIF_HANDLE;
@@ -51,7 +54,7 @@ void SetItem(HWND window, HTREEITEM item, UINT mask, const std::string* text, in
   data.mask = mask | TVIF_HANDLE;
   data.hItem = item;
   if (text) data.pszText = const_cast<char*>(text->c_str());
-  data.iImage = data.iSelectedImage = icon;
+  data.iImage = data.iSelectedImage = NativeIcon(icon);
   SendMessageA(window, TVM_SETITEMA, 0, reinterpret_cast<LPARAM>(&data));
 }
 
@@ -162,7 +165,7 @@ Win32TreeViewNode* Win32TreeView::MakeNode(const std::string& text, int32_t icon
   insert.hInsertAfter = after;
   insert.item.mask = TVIF_TEXT | TVIF_PARAM | TVIF_IMAGE | TVIF_SELECTEDIMAGE;
   insert.item.pszText = const_cast<char*>(text.c_str());
-  insert.item.iImage = insert.item.iSelectedImage = icon;
+  insert.item.iImage = insert.item.iSelectedImage = NativeIcon(icon);
   insert.item.lParam = lastId_;
   auto item = reinterpret_cast<HTREEITEM>(
       SendMessageA(holder.window, TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&insert)));
