@@ -35,6 +35,8 @@ class Win32GuiDriver : public GkGuiDriver {
   GkGadget* CreateSlider(GkGroup* parent, int32_t style) override;
   GkGadget* CreateProgBar(GkGroup* parent, int32_t style) override;
   GkGadget* CreateTreeView(GkGroup* parent, int32_t style) override;
+  // Null when the system has no HTML engine or the browser cannot be embedded.
+  GkGadget* CreateHtmlView(GkGroup* parent, int32_t style) override;
   GkDesktop* Desktop() override;
 };
 

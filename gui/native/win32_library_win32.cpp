@@ -6,6 +6,7 @@
 
 #include "gui/native/win32_controls.h"
 #include "gui/native/win32_range_controls.h"
+#include "gui/native/win32_html_view.h"
 #include "gui/native/win32_tree_view.h"
 #include "gui/native/win32_window.h"
 #include "system/startup.h"
@@ -80,6 +81,10 @@ GkGadget* Win32GuiDriver::CreateProgBar(GkGroup* parent, int32_t style) {
 }
 GkGadget* Win32GuiDriver::CreateTreeView(GkGroup* parent, int32_t style) {
   return WithDefaultFont(new Win32TreeView(parent, style));
+}
+GkGadget* Win32GuiDriver::CreateHtmlView(GkGroup* parent, int32_t style) {
+  Win32HtmlView* view = Win32HtmlView::Create(parent, style);
+  return view ? WithDefaultFont(view) : nullptr;
 }
 GkDesktop* Win32GuiDriver::Desktop() { return desktop; }
 

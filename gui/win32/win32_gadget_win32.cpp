@@ -175,6 +175,7 @@ int32_t TWin32Gadget::State() {
   if (auto* button = As<GkButton>(nativeGadget); button && button->Checked()) {
     state |= STATE_SELECTED;
   }
+  if (auto* view = As<GkHtmlView>(nativeGadget)) state |= view->Status();
   auto window = reinterpret_cast<HWND>(Query(QueryNativeHandle));
   if (!window || !IsWindowVisible(window)) state |= STATE_HIDDEN;
   if (disabledFlag) state |= STATE_DISABLED;
