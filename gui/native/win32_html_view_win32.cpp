@@ -6,6 +6,8 @@
 #include <mshtml.h>
 #include <ole2.h>
 
+#include <utility>
+
 #include "events/event.h"
 #include "gui/native/win32_control_window.h"
 #include "runtime/boundary.h"
@@ -235,9 +237,9 @@ bool Win32HtmlView::Embed() {
   return true;
 }
 
-// The host window goes unheard first; then the browser lets go of the site and closes.
+// The site stops passing events on, the browser is disconnected and closed while its host
+// still stands, and then the host window goes.
 Win32HtmlView::~Win32HtmlView() {
-  holder.Destroy();
   if (site_) site_->view = nullptr;
   if (object_ && site_ && site_->cookie) {
     IConnectionPointContainer* points = nullptr;
@@ -251,12 +253,13 @@ Win32HtmlView::~Win32HtmlView() {
       points->Release();
     }
   }
-  if (browser_) browser_->Release();
-  if (object_) {
-    object_->Close(OLECLOSE_NOSAVE);
-    object_->SetClientSite(nullptr);
-    object_->Release();
+  if (browser_) std::exchange(browser_, nullptr)->Release();
+  if (IOleObject* object = std::exchange(object_, nullptr)) {
+    object->Close(OLECLOSE_NOSAVE);
+    object->SetClientSite(nullptr);
+    object->Release();
   }
+  holder.Destroy();
   if (site_) site_->Release();
 }
 

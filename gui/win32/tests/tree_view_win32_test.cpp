@@ -239,6 +239,7 @@ TEST_F(TreeViewTest, FreeingTheViewFreesItsNodes) {
   EXPECT_EQ(NativeOf(a), nullptr);
   EXPECT_EQ(NativeOf(a1), nullptr);
   EXPECT_FALSE(TreeViewAddNode("late", a));
+  EXPECT_FALSE(TreeViewAddNode("not a tree", window));
   EXPECT_EQ(TreeViewCountKids(tree), 0);
   EXPECT_FALSE(TreeViewSelectedNode(tree));
 }
