@@ -73,16 +73,19 @@ bool Win32Slider::ScrollBarTarget(int code, int32_t& position) {
   info.cbSize = sizeof info;
   info.fMask = SIF_ALL;
   GetScrollInfo(holder.window, SB_CTL, &info);
-  int32_t page = std::max<int32_t>(static_cast<int32_t>(info.nPage), 1);
+  int64_t page = std::max<int64_t>(info.nPage, 1);
+  int64_t target = info.nPos;  // wide, so that a step beyond a range at the 32-bit ends is safe
   switch (code) {
-    case SB_LINEUP: position = info.nPos - 1; break;
-    case SB_LINEDOWN: position = info.nPos + 1; break;
-    case SB_PAGEUP: position = info.nPos - page; break;
-    case SB_PAGEDOWN: position = info.nPos + page; break;
+    case SB_LINEUP: target -= 1; break;
+    case SB_LINEDOWN: target += 1; break;
+    case SB_PAGEUP: target -= page; break;
+    case SB_PAGEDOWN: target += page; break;
     case SB_THUMBTRACK:
-    case SB_THUMBPOSITION: position = info.nTrackPos; break;
+    case SB_THUMBPOSITION: target = info.nTrackPos; break;
     default: return false;
   }
+  position = static_cast<int32_t>(
+      std::clamp<int64_t>(target, std::min(info.nMin, info.nMax), std::max(info.nMin, info.nMax)));
   return true;
 }
 
@@ -98,7 +101,7 @@ LRESULT Win32Slider::HandleMessage(HWND window, UINT message, WPARAM w, LPARAM l
   if (kind == kScrollBar) {
     int32_t position = 0;
     if (!ScrollBarTarget(code, position)) return 0;
-    SetScrollPos(holder.window, SB_CTL, position, TRUE);  // held to the range by Windows
+    SetScrollPos(holder.window, SB_CTL, position, TRUE);
   } else if (code == TB_ENDTRACK || code == SB_ENDSCROLL) {
     return 0;  // the end of a move that was reported already
   }

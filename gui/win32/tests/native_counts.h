@@ -14,15 +14,20 @@ struct NativeCounts {
   static NativeCounts Take() {
     PumpMessages();
     int count = 0;
-    EnumThreadWindows(GetCurrentThreadId(), CountWindow, reinterpret_cast<LPARAM>(&count));
+    EnumThreadWindows(GetCurrentThreadId(), CountTopWindow, reinterpret_cast<LPARAM>(&count));
     return {count, GkResource::LiveCount(), RegisteredWindowCount(), RegisteredGadgetCount()};
   }
   bool operator==(const NativeCounts&) const = default;
 
  private:
-  static BOOL CALLBACK CountWindow(HWND window, LPARAM count) {
+  // A top-level window and all its descendants (EnumChildWindows reaches every level).
+  static BOOL CALLBACK CountTopWindow(HWND window, LPARAM count) {
     ++*reinterpret_cast<int*>(count);
     EnumChildWindows(window, CountWindow, count);
+    return TRUE;
+  }
+  static BOOL CALLBACK CountWindow(HWND, LPARAM count) {
+    ++*reinterpret_cast<int*>(count);
     return TRUE;
   }
 };

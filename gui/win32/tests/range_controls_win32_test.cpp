@@ -142,6 +142,12 @@ TEST_F(RangeControlsTest, ScrollBarCodesMoveThePositionAndReportIt) {
   SendScroll(control, SB_LINEUP);
   ASSERT_EQ(EventsOf(EVENT_GADGETACTION).size(), 1u);
   EXPECT_EQ(EventsOf(EVENT_GADGETACTION)[0].data, 0);
+  SliderSetRange(slider, 0, INT32_MAX);
+  SliderSetValue(slider, INT32_MAX);
+  SeenEvents().clear();
+  SendScroll(control, SB_LINEDOWN);
+  ASSERT_EQ(EventsOf(EVENT_GADGETACTION).size(), 1u);
+  EXPECT_EQ(EventsOf(EVENT_GADGETACTION)[0].data, INT32_MAX);
 }
 
 TEST_F(RangeControlsTest, DraggingTheScrollBarThumbWithTheMouseReportsTheTrackPosition) {
