@@ -59,6 +59,8 @@ class Win32TreeView : public Win32Control<GkTreeView> {
   GkTreeViewNode* SelectedNode() override;
   GkTreeViewNode* NodeOfData(int32_t data) override;
   void SetIconStrip(GkIconStrip* strip) override;
+  void SetColor(int32_t r, int32_t g, int32_t b) override;
+  void SetTextColor(int32_t r, int32_t g, int32_t b) override;
   LRESULT HandleMessage(HWND window, UINT message, WPARAM w, LPARAM l, WNDPROC prevProc) override;
 
   // A node for a new item; the caller holds its one reference.

@@ -197,6 +197,14 @@ void Win32TreeView::SetIconStrip(GkIconStrip* strip) {
   }
 }
 
+void Win32TreeView::SetColor(int32_t r, int32_t g, int32_t b) {
+  if (holder.window) SendMessageA(holder.window, TVM_SETBKCOLOR, 0, RGB(r, g, b));
+}
+
+void Win32TreeView::SetTextColor(int32_t r, int32_t g, int32_t b) {
+  if (holder.window) SendMessageA(holder.window, TVM_SETTEXTCOLOR, 0, RGB(r, g, b));
+}
+
 void Win32TreeView::Emit(int32_t id, HTREEITEM item, int32_t x, int32_t y) {
   EmitGadgetEvent(this, id, ItemParam(holder.window, item), 0, x, y, nullptr);
 }

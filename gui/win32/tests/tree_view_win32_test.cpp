@@ -129,6 +129,16 @@ TEST_F(TreeViewTest, NodesInsertedChangedAndFreedShowInTheControl) {
   EXPECT_TRUE(Driver().GadgetFromNative(NativeOf(a1)) == a1);
   EXPECT_TRUE(GadgetIsHidden(a1));  // a node has no window of its own
 
+  // Colours and fonts belong to the view; on a node they change nothing.
+  GadgetSetColor(tree, 10, 20, 30, 1);
+  GadgetSetColor(tree, 200, 0, 0, 0);
+  GadgetSetColor(a, 0, 0, 255, 1);
+  GadgetSetFont(a, OpenGuiFont("Arial", 20, 1, 0, 0));
+  EXPECT_EQ(SendMessageA(control, TVM_GETBKCOLOR, 0, 0), static_cast<LRESULT>(RGB(10, 20, 30)));
+  EXPECT_EQ(SendMessageA(control, TVM_GETTEXTCOLOR, 0, 0), static_cast<LRESULT>(RGB(200, 0, 0)));
+  EXPECT_EQ(SendMessageA(control, WM_GETFONT, 0, 0),
+            reinterpret_cast<LRESULT>(GetStockObject(DEFAULT_GUI_FONT)));
+
   TreeViewModifyNode(a, "A", 2);
   GadgetSetText(b, "B");
   EXPECT_EQ(Shown(), "first/2 A/2 [a1/1] middle/-2 B/1 last/0");
