@@ -5,8 +5,8 @@
 #include <ole2.h>
 
 #include "gui/native/win32_controls.h"
-#include "gui/native/win32_range_controls.h"
 #include "gui/native/win32_html_view.h"
+#include "gui/native/win32_range_controls.h"
 #include "gui/native/win32_tree_view.h"
 #include "gui/native/win32_window.h"
 #include "system/startup.h"
