@@ -83,7 +83,8 @@ class winmmdevice final : public audiodevice {
   }
 
  private:
-  SONAFLUX_CALLBACK_ENTRY static void CALLBACK on_timer(UINT, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR) {
+  SONAFLUX_CALLBACK_ENTRY static void CALLBACK on_timer(UINT, UINT, DWORD_PTR user, DWORD_PTR,
+                                                        DWORD_PTR) {
     auto* device = reinterpret_cast<winmmdevice*>(user);
     device->refilling.store(1);
     try {

@@ -221,6 +221,59 @@ class GkTabber : public GkGroup, public GkItemList {
   using GkGroup::GkGroup;
 };
 
+// A slider: a position within a range, moved by the user or by the program.
+class GkSlider : public GkGadget {
+ public:
+  using GkGadget::GkGadget;
+  virtual void SetRange(int32_t min, int32_t max) = 0;
+  virtual void SetProp(int32_t value) = 0;
+  virtual int32_t GetProp() = 0;
+};
+
+class GkProgBar : public GkGadget {
+ public:
+  using GkGadget::GkGadget;
+  // fraction 0 (empty) to 1 (full); values outside, and NaN, are held to that range.
+  virtual void SetValue(double fraction) = 0;
+};
+
+// One node of a tree view: the view's root, or an item under it. A node acts on its item only
+// while the item exists; once the item is gone (freed, removed with a node above it, or the
+// view destroyed) every operation does nothing and Insert gives null.
+class GkTreeViewNode : public GkResource {
+ public:
+  // A new node under this one at index: 0 first, negative or past the last kid appends.
+  virtual GkTreeViewNode* Insert(int32_t index, const String& text, int32_t icon) = 0;
+  // icon -1 shows none.
+  virtual void Modify(const String& text, int32_t icon) = 0;
+  virtual void SetText(const String& text) = 0;
+  virtual void Select() = 0;
+  virtual void Expand() = 0;
+  virtual void Collapse() = 0;
+  virtual int32_t CountKids() = 0;
+  // Deselects the node and removes its item with the items under it. The root stays.
+  virtual void Free() = 0;
+};
+
+class GkTreeView : public GkGadget {
+ public:
+  using GkGadget::GkGadget;
+  virtual GkTreeViewNode* Root() = 0;
+  virtual GkTreeViewNode* SelectedNode() = 0;
+  // The node an event of this view names in its data, or null.
+  virtual GkTreeViewNode* NodeOfData(int32_t data) = 0;
+};
+
+// A view of web pages. SetText goes to an address; Activate 10 and 11 go back and forward.
+class GkHtmlView : public GkGadget {
+ public:
+  using GkGadget::GkGadget;
+  // The browser's state: 1 while a page loads, else 0.
+  virtual int32_t Status() = 0;
+  // Runs a script in the page; the text of its result, or "" when there is none.
+  virtual String RunScript(const String& script) = 0;
+};
+
 // The factory of the native library. Each Create makes the platform object, hidden, and sets
 // the default GUI font on it. Classes this build does not have give null.
 class GkGuiDriver {

@@ -8,6 +8,8 @@
 
 #include "gui/native/win32_font.h"
 
+#include <commctrl.h>
+
 namespace tarn {
 
 class Win32Desktop : public GkDesktop {
@@ -34,6 +36,12 @@ class Win32GuiDriver : public GkGuiDriver {
   GkGadget* CreateListBox(GkGroup* parent, int32_t style) override;
   GkGadget* CreateToolBar(GkGroup* parent, int32_t style) override;
   GkGadget* CreateTabControl(GkGroup* parent, int32_t style) override;
+  // A style whose kind (style / 4) is none of the three gives null.
+  GkGadget* CreateSlider(GkGroup* parent, int32_t style) override;
+  GkGadget* CreateProgBar(GkGroup* parent, int32_t style) override;
+  GkGadget* CreateTreeView(GkGroup* parent, int32_t style) override;
+  // Null when the system has no HTML engine or the browser cannot be embedded.
+  GkGadget* CreateHtmlView(GkGroup* parent, int32_t style) override;
   GkDesktop* Desktop() override;
 };
 
@@ -51,6 +59,8 @@ GkGadget* CreateNativeGadget(int32_t gadgetClass, const String& text, int32_t x,
 // A strip of square icons, as high as the picture, from 32-bit pixels whose pure white is
 // transparent; null when Windows makes none.
 GkIconStrip* LoadNativeIconStrip(const GkPixels& pixels);
+// The image list of a strip made by LoadNativeIconStrip; null for none.
+HIMAGELIST IconStripImageList(GkIconStrip* strip);
 
 // The colour requester opened on colour (0x00bbggrr); true when a colour was chosen.
 bool RequestColor(COLORREF& colour);

@@ -7,6 +7,9 @@
 #include "gui/native/win32_controls.h"
 #include "gui/native/win32_list_controls.h"
 #include "gui/native/win32_text_area.h"
+#include "gui/native/win32_html_view.h"
+#include "gui/native/win32_range_controls.h"
+#include "gui/native/win32_tree_view.h"
 #include "gui/native/win32_window.h"
 #include "system/startup.h"
 
@@ -94,6 +97,20 @@ GkGadget* Win32GuiDriver::CreateToolBar(GkGroup* parent, int32_t style) {
 GkGadget* Win32GuiDriver::CreateTabControl(GkGroup* parent, int32_t style) {
   return MadeControl(new Win32Tabber(parent, style));
 }
+GkGadget* Win32GuiDriver::CreateSlider(GkGroup* parent, int32_t style) {
+  if (!Win32Slider::IsKnownKind(style)) return nullptr;
+  return WithDefaultFont(new Win32Slider(parent, style));
+}
+GkGadget* Win32GuiDriver::CreateProgBar(GkGroup* parent, int32_t style) {
+  return WithDefaultFont(new Win32ProgBar(parent, style));
+}
+GkGadget* Win32GuiDriver::CreateTreeView(GkGroup* parent, int32_t style) {
+  return WithDefaultFont(new Win32TreeView(parent, style));
+}
+GkGadget* Win32GuiDriver::CreateHtmlView(GkGroup* parent, int32_t style) {
+  Win32HtmlView* view = Win32HtmlView::Create(parent, style);
+  return view ? WithDefaultFont(view) : nullptr;
+}
 GkDesktop* Win32GuiDriver::Desktop() { return desktop; }
 
 void StartNativeLibrary() {
@@ -154,8 +171,6 @@ namespace {
 class Win32IconStrip : public GkIconStrip {
  public:
   explicit Win32IconStrip(HIMAGELIST list) : list(list) {}
-  // 1: the image list.
-  intptr_t Query(int32_t code) override { return code == 1 ? reinterpret_cast<intptr_t>(list) : 0; }
   HIMAGELIST list;
 
  protected:
@@ -185,6 +200,11 @@ GkIconStrip* LoadNativeIconStrip(const GkPixels& pixels) {
   if (list) ImageList_AddMasked(list, bitmap, RGB(255, 255, 255));
   DeleteObject(bitmap);
   return list ? new Win32IconStrip(list) : nullptr;
+}
+
+HIMAGELIST IconStripImageList(GkIconStrip* strip) {
+  auto* own = dynamic_cast<Win32IconStrip*>(strip);
+  return own ? own->list : nullptr;
 }
 
 bool RequestColor(COLORREF& colour) {

@@ -22,9 +22,6 @@ struct Win32Row {
   int32_t state = 0;  // the bits the control does not hold itself
 };
 
-// The image list of an icon strip, or null.
-HIMAGELIST ImageListOf(GkIconStrip* strip);
-
 // Rows shared by the four controls: a valid index, and the kept rows moved with the items.
 class Win32Rows {
  protected:

@@ -4,6 +4,7 @@
 #include <commctrl.h>
 
 #include "events/event.h"
+#include "gui/native/win32_library.h"
 
 namespace tarn {
 
@@ -24,10 +25,6 @@ RECT WindowRectInParent(HWND window) {
 }
 
 }  // namespace
-
-HIMAGELIST ImageListOf(GkIconStrip* strip) {
-  return strip ? reinterpret_cast<HIMAGELIST>(strip->Query(1)) : nullptr;
-}
 
 void Win32Rows::InsertRow(int32_t index, const String& tip) {
   Win32Row row;
@@ -62,7 +59,7 @@ void Win32ComboBox::SetIconStrip(GkIconStrip* strip) {
   GkGadget::SetIconStrip(strip);
   if (holder.window) {
     SendMessageA(holder.window, CBEM_SETIMAGELIST, 0,
-                 reinterpret_cast<LPARAM>(ImageListOf(iconStrip.Get())));
+                 reinterpret_cast<LPARAM>(IconStripImageList(iconStrip.Get())));
   }
 }
 
@@ -176,7 +173,7 @@ void Win32ListBox::SetIconStrip(GkIconStrip* strip) {
   GkGadget::SetIconStrip(strip);
   if (holder.window) {
     SendMessageA(holder.window, LVM_SETIMAGELIST, LVSIL_SMALL,
-                 reinterpret_cast<LPARAM>(ImageListOf(iconStrip.Get())));
+                 reinterpret_cast<LPARAM>(IconStripImageList(iconStrip.Get())));
   }
 }
 
@@ -370,7 +367,7 @@ void Win32ToolBar::Refresh() {
 void Win32ToolBar::SetIconStrip(GkIconStrip* strip) {
   GkGadget::SetIconStrip(strip);
   if (!holder.window) return;
-  HIMAGELIST list = ImageListOf(iconStrip.Get());
+  HIMAGELIST list = IconStripImageList(iconStrip.Get());
   if (list) {
     int size = 0, ignored = 0;
     ImageList_GetIconSize(list, &size, &ignored);
@@ -538,7 +535,7 @@ void Win32Tabber::SetIconStrip(GkIconStrip* strip) {
   GkGadget::SetIconStrip(strip);
   if (holder.window) {
     SendMessageA(holder.window, TCM_SETIMAGELIST, 0,
-                 reinterpret_cast<LPARAM>(ImageListOf(iconStrip.Get())));
+                 reinterpret_cast<LPARAM>(IconStripImageList(iconStrip.Get())));
   }
   Refresh();
 }

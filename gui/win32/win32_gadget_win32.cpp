@@ -129,6 +129,7 @@ void TWin32Gadget::Free() {
   // Unregistered first: messages sent while the native gadget goes carry no source.
   UnregisterGadget(native);
   if (auto* item = As<GkMenu>(native)) item->Detach();
+  if (auto* node = As<GkTreeViewNode>(native)) node->Free();
   native->Release();
 }
 
@@ -143,6 +144,12 @@ int32_t TWin32Gadget::ClientHeight() {
 }
 
 void TWin32Gadget::Activate(int32_t command) {
+  if (auto* node = As<GkTreeViewNode>(nativeGadget)) {
+    if (command == ACTIVATE_SELECT) node->Select();
+    if (command == ACTIVATE_EXPAND) node->Expand();
+    if (command == ACTIVATE_COLLAPSE) node->Collapse();
+    return;
+  }
   if (gadgetClass == GADGET_WINDOW) {
     auto* window = As<GkWindow>(nativeGadget);
     if (!window) return;
@@ -168,6 +175,7 @@ int32_t TWin32Gadget::State() {
   if (auto* button = As<GkButton>(nativeGadget); button && button->Checked()) {
     state |= STATE_SELECTED;
   }
+  if (auto* view = As<GkHtmlView>(nativeGadget)) state |= view->Status();
   auto window = reinterpret_cast<HWND>(Query(QueryNativeHandle));
   if (!window || !IsWindowVisible(window)) state |= STATE_HIDDEN;
   if (disabledFlag) state |= STATE_DISABLED;
@@ -177,12 +185,16 @@ int32_t TWin32Gadget::State() {
 void TWin32Gadget::SetText(const String& newText) {
   if (auto* item = As<GkMenu>(nativeGadget)) {
     item->text = newText;
+  } else if (auto* node = As<GkTreeViewNode>(nativeGadget)) {
+    node->SetText(newText);
+    text = newText;  // GetText of a node reads this field
   } else if (GkGadget* native = AsGadget(nativeGadget)) {
     native->SetText(newText);
   }
 }
 
 String TWin32Gadget::GetText() {
+  if (gadgetClass == GADGET_NODE) return text;
   if (auto* field = As<GkTextField>(nativeGadget)) return field->CurrentText();
   if (auto* area = As<GkTextArea>(nativeGadget)) return area->CurrentText();
   if (auto* combo = As<GkComboBox>(nativeGadget)) {
@@ -206,6 +218,14 @@ void TWin32Gadget::SetColor(int32_t r, int32_t g, int32_t b) {
 
 void TWin32Gadget::SetTextColor(int32_t r, int32_t g, int32_t b) {
   if (GkGadget* native = AsGadget(nativeGadget)) native->SetTextColor(r, g, b);
+}
+
+void TWin32Gadget::SetIconStrip(const Ref<TIconStrip>& strip) {
+  GkGadget* native = AsGadget(nativeGadget);
+  if (!native) return;
+  Ref<TWin32IconStrip> own = Cast<TWin32IconStrip>(strip);
+  native->SetIconStrip(own ? dynamic_cast<GkIconStrip*>(own->nativeStrip) : nullptr);
+  if (gadgetClass == GADGET_TOOLBAR) SyncShape();  // its height follows the icons
 }
 
 void TWin32Gadget::SetAlpha(double alpha) {
@@ -279,14 +299,6 @@ void TWin32Gadget::SetListItemState(int32_t index, int32_t state) {
 }
 int32_t TWin32Gadget::ListItemState(int32_t index) {
   return ItemsOf(nativeGadget).ItemState(index);
-}
-
-void TWin32Gadget::SetIconStrip(const Ref<TIconStrip>& strip) {
-  GkGadget* native = AsGadget(nativeGadget);
-  if (!native) return;
-  Ref<TWin32IconStrip> own = Cast<TWin32IconStrip>(strip);
-  native->SetIconStrip(own ? dynamic_cast<GkIconStrip*>(own->nativeStrip) : nullptr);
-  if (gadgetClass == GADGET_TOOLBAR) SyncShape();
 }
 
 // Text areas

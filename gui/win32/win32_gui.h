@@ -104,6 +104,17 @@ class TWin32Gadget : public TGadget {
   void SetSelection(int32_t pos, int32_t length, int32_t units) override;
   int32_t CharAt(int32_t line) override;
   int32_t LineAt(int32_t index) override;
+  // Tree views and their nodes (a tree view acts through its root node).
+  Ref<TGadget> InsertNode(int32_t index, const String& text, int32_t icon) override;
+  void ModifyNode(const String& text, int32_t icon) override;
+  Ref<TGadget> SelectedNode() override;
+  int32_t CountKids() override;
+  // Progress bars, sliders and HTML views.
+  void SetValue(double value) override;
+  void SetRange(int32_t min, int32_t max) override;
+  void SetProp(int32_t value) override;
+  int32_t GetProp() override;
+  String RunScript(const String& script) override;
   void SetPixmap(const Ref<Object>& pixmap, int32_t flags) override;
   void AttachGraphics(int32_t flags) override;
   Ref<Object> CanvasGraphics() override;

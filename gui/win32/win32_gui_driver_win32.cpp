@@ -1,6 +1,7 @@
 // The driver, the handle map, the menu maps and the functions the native library calls.
 #include "gui/native/win32_api.h"
 
+#include "gui/model/gui_constants.h"
 #include "gui/native/win32_core.h"
 #include "gui/native/win32_library.h"
 #include "gui/win32/win32_gui.h"
@@ -185,6 +186,10 @@ void EmitNativeEvent(int32_t id, GkResource* native, int32_t data, int32_t modif
     auto item = MenuGadgetMap().find(key);
     source = item == MenuGadgetMap().end() ? nullptr : item->second;
     reportedExtra = popupExtra;
+  }
+  if (source && source->gadgetClass == GADGET_TREEVIEW) {
+    auto* view = dynamic_cast<GkTreeView*>(source->nativeGadget);
+    reportedExtra = view ? GadgetFromNativeResource(view->NodeOfData(data)) : nullptr;
   }
   if (source && source->gadgetClass >= 6 && source->gadgetClass <= 9 && data >= 0 &&
       data < source->ItemCount()) {
