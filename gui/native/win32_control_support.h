@@ -1,5 +1,5 @@
-// Pieces the list-like controls and the text area share: making a control window inside a
-// group, and a tool-tip window that shows one tip per rectangle of a control. GUI thread only.
+// A tool-tip window that shows one tip per rectangle of a control, for the list-like controls.
+// GUI thread only.
 #pragma once
 
 #include "gui/native/win32_core.h"
@@ -7,10 +7,6 @@
 #include <vector>
 
 namespace tarn {
-
-// A child window of the parent's client window (the desktop without a parent), hidden, with
-// no text; null when Windows makes none.
-HWND MakeControlWindow(const char* windowClass, DWORD style, DWORD exStyle, GkGroup* parent);
 
 // A tool-tip window (tips up to 300 pixels wide) owned by a control. The control hands it its
 // mouse messages (Relay) and the rectangles with their tips (SetTips); a rectangle with an

@@ -4,12 +4,6 @@
 
 namespace tarn {
 
-HWND MakeControlWindow(const char* windowClass, DWORD style, DWORD exStyle, GkGroup* parent) {
-  HWND parentWindow = parent ? reinterpret_cast<HWND>(parent->Query(2)) : GetDesktopWindow();
-  return CreateWindowExA(exStyle, windowClass, "", style, 0, 0, 0, 0, parentWindow, nullptr,
-                         GetModuleHandleA(nullptr), nullptr);
-}
-
 Win32TipWindow::~Win32TipWindow() { Destroy(); }
 
 void Win32TipWindow::Destroy() {

@@ -7,6 +7,11 @@
 
 namespace tarn {
 
+// A child window of the parent group's client window (of the desktop without a parent), with
+// command identifier id; null when Windows makes none.
+HWND MakeControlWindow(const char* windowClass, const char* text, DWORD style, DWORD exStyle,
+                       GkGroup* parent, int id = 0);
+
 class Win32Panel : public GkPanel, public Win32WndProc {
  public:
   Win32Panel(GkGroup* parent, int32_t style);
@@ -74,8 +79,13 @@ class Win32Control : public Base, public Win32WndProc {
   Win32Gadget holder;
 
  protected:
-  // Makes the control's window as a child of the parent's client window, and holds it.
-  void Make(const char* windowClass, const char* text, DWORD style, DWORD exStyle, int id);
+  // Makes the control's window as a child of the parent's client window, and holds it; the
+  // window, or null when Windows makes none.
+  HWND Make(const char* windowClass, const char* text, DWORD style, DWORD exStyle, int id = 0) {
+    holder.handler = this;
+    holder.Attach(MakeControlWindow(windowClass, text, style, exStyle, this->parent, id), this);
+    return holder.window;
+  }
 };
 
 class Win32Label : public Win32Control<GkLabel> {

@@ -25,12 +25,9 @@ HWND ParentWindow(GkGroup* parent) {
 
 }  // namespace
 
-template <class Base>
-void Win32Control<Base>::Make(const char* windowClass, const char* text, DWORD style, DWORD exStyle,
-                              int id) {
-  HWND window = MakeChild(windowClass, text, style, exStyle, ParentWindow(this->parent), id);
-  holder.handler = this;
-  holder.Attach(window, this);
+HWND MakeControlWindow(const char* windowClass, const char* text, DWORD style, DWORD exStyle,
+                       GkGroup* parent, int id) {
+  return MakeChild(windowClass, text, style, exStyle, ParentWindow(parent), id);
 }
 
 // Panel
@@ -340,16 +337,8 @@ LRESULT Win32TextField::HandleMessage(HWND window, UINT message, WPARAM w, LPARA
   switch (message) {
     case WM_KILLFOCUS: EmitGadgetEvent(this, EVENT_GADGETLOSTFOCUS, 0, 0, 0, 0, nullptr); break;
     case WM_KEYDOWN:
-      if (nativeSink.filterKeyDown &&
-          nativeSink.filterKeyDown(this, static_cast<int32_t>(w), CurrentModifiers()) == 0) {
-        return 1;
-      }
-      break;
     case WM_CHAR:
-      if (nativeSink.filterKeyChar &&
-          nativeSink.filterKeyChar(this, static_cast<int32_t>(w), CurrentModifiers()) == 0) {
-        return 1;
-      }
+      if (KeyFilteredOut(this, message, w)) return 1;
       break;
     case WM_COMMAND:
       if (reinterpret_cast<HWND>(l) != holder.window || textChangeGuard) break;

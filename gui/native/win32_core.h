@@ -80,6 +80,10 @@ extern GkNativeSink nativeSink;
 void EmitGadgetEvent(GkResource* gadget, int32_t id, int32_t data, int32_t modifiers, int32_t x,
                      int32_t y, const Ref<Object>& extra);
 
+// True when the binding's key filter swallows this WM_KEYDOWN or WM_CHAR of gadget's control
+// (the filter answered 0); any other message, or no filter, passes.
+bool KeyFilteredOut(GkResource* gadget, UINT message, WPARAM key);
+
 // The holder registered for window, or null.
 Win32Hwnd* FindHolder(HWND window);
 // How many windows are registered (for leak checks).

@@ -307,6 +307,13 @@ void EmitGadgetEvent(GkResource* gadget, int32_t id, int32_t data, int32_t modif
   if (nativeSink.emit) nativeSink.emit(id, gadget, data, modifiers, x, y, extra);
 }
 
+bool KeyFilteredOut(GkResource* gadget, UINT message, WPARAM key) {
+  auto filter = message == WM_KEYDOWN ? nativeSink.filterKeyDown
+                : message == WM_CHAR  ? nativeSink.filterKeyChar
+                                      : nullptr;
+  return filter && filter(gadget, static_cast<int32_t>(key), CurrentModifiers()) == 0;
+}
+
 Win32Hwnd* FindHolder(HWND window) {
   if (!window) return nullptr;
   auto found = Registry().find(window);

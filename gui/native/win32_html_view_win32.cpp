@@ -9,7 +9,6 @@
 #include <utility>
 
 #include "events/event.h"
-#include "gui/native/win32_control_window.h"
 #include "runtime/boundary.h"
 
 namespace tarn {
@@ -204,8 +203,7 @@ Win32HtmlView* Win32HtmlView::Embedded(GkGroup* parent, int32_t style) {
 
 Win32HtmlView::Win32HtmlView(GkGroup* parent, int32_t style)
     : Win32Control<GkHtmlView>(parent, style) {
-  MakeControlWindow(holder, this, this, RegisteredClassName(),
-                    WS_CHILD | WS_CLIPSIBLINGS | WS_TABSTOP, WS_EX_CONTROLPARENT);
+  Make(RegisteredClassName(), "", WS_CHILD | WS_CLIPSIBLINGS | WS_TABSTOP, WS_EX_CONTROLPARENT);
 }
 
 bool Win32HtmlView::Embed() {

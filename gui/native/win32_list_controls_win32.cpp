@@ -38,9 +38,7 @@ Win32ComboBox::Win32ComboBox(GkGroup* parent, int32_t style)
     : Win32Control<GkComboBox>(parent, style) {
   DWORD windowStyle = WS_CHILD | WS_CLIPSIBLINGS | WS_TABSTOP | CBS_AUTOHSCROLL |
                       ((style & 1) ? CBS_DROPDOWN : CBS_DROPDOWNLIST);
-  HWND window = MakeControlWindow(WC_COMBOBOXEXA, windowStyle, 0, parent);
-  holder.handler = this;
-  holder.Attach(window, this);
+  HWND window = Make(WC_COMBOBOXEXA, "", windowStyle, 0);
   if (!window) return;
   for (UINT part : {CBEM_GETCOMBOCONTROL, CBEM_GETEDITCONTROL}) {
     if (auto inside = reinterpret_cast<HWND>(SendMessageA(window, part, 0, 0))) {
@@ -146,9 +144,7 @@ Win32ListBox::Win32ListBox(GkGroup* parent, int32_t style)
     : Win32Control<GkListBox>(parent, style) {
   DWORD windowStyle = WS_CHILD | WS_CLIPSIBLINGS | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL |
                       LVS_SHOWSELALWAYS | LVS_NOCOLUMNHEADER | LVS_SHAREIMAGELISTS;
-  HWND window = MakeControlWindow(WC_LISTVIEWA, windowStyle, WS_EX_CLIENTEDGE, parent);
-  holder.handler = this;
-  holder.Attach(window, this);
+  HWND window = Make(WC_LISTVIEWA, "", windowStyle, WS_EX_CLIENTEDGE);
   if (!window) return;
   SendMessageA(window, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT | LVS_EX_INFOTIP);
   LVCOLUMNA column{};
@@ -328,10 +324,8 @@ LRESULT Win32ListBox::HandleMessage(HWND window, UINT message, WPARAM w, LPARAM 
 
 Win32ToolBar::Win32ToolBar(GkGroup* parent, int32_t style)
     : Win32Control<GkToolBar>(parent, style) {
-  HWND window = MakeControlWindow(
-      TOOLBARCLASSNAMEA, WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | TBSTYLE_FLAT, 0, parent);
-  holder.handler = this;
-  holder.Attach(window, this);
+  HWND window =
+      Make(TOOLBARCLASSNAMEA, "", WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | TBSTYLE_FLAT, 0);
   if (!window) return;
   SendMessageA(window, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
   tips.Create(window);
@@ -454,7 +448,7 @@ LRESULT Win32ToolBar::HandleMessage(HWND window, UINT message, WPARAM w, LPARAM 
 
 Win32Tabber::Win32Tabber(GkGroup* parent, int32_t style) : GkTabber(parent, style) {
   HWND window = MakeControlWindow(
-      WC_TABCONTROLA,
+      WC_TABCONTROLA, "",
       WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_TABSTOP | TCS_FOCUSNEVER | TCS_HOTTRACK,
       WS_EX_CONTROLPARENT, parent);
   holder.handler = this;

@@ -7,7 +7,6 @@
 #include <cmath>
 
 #include "events/event.h"
-#include "gui/native/win32_control_window.h"
 
 namespace tarn {
 
@@ -31,7 +30,7 @@ Win32Slider::Win32Slider(GkGroup* parent, int32_t style)
       if (horizontal) windowStyle |= UDS_HORZ;
       break;
   }
-  MakeControlWindow(holder, this, this, windowClass, windowStyle, 0);
+  Make(windowClass, "", windowStyle, 0);
 }
 
 void Win32Slider::SetRange(int32_t min, int32_t max) {
@@ -113,8 +112,7 @@ LRESULT Win32Slider::HandleMessage(HWND window, UINT message, WPARAM w, LPARAM l
 
 Win32ProgBar::Win32ProgBar(GkGroup* parent, int32_t style)
     : Win32Control<GkProgBar>(parent, style) {
-  HWND window = MakeControlWindow(holder, this, this, PROGRESS_CLASSA,
-                                  WS_CHILD | WS_CLIPSIBLINGS | PBS_SMOOTH, 0);
+  HWND window = Make(PROGRESS_CLASSA, "", WS_CHILD | WS_CLIPSIBLINGS | PBS_SMOOTH, 0);
   if (window) SendMessageA(window, PBM_SETRANGE32, 0, kSteps);
 }
 

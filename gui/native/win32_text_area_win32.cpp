@@ -57,9 +57,7 @@ Win32TextArea::Win32TextArea(GkGroup* parent, int32_t style)
       WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_VSCROLL | ES_MULTILINE | ES_NOHIDESEL;
   if (!(style & 1)) windowStyle |= WS_HSCROLL | ES_AUTOHSCROLL;
   if (style & 2) windowStyle |= ES_READONLY;
-  HWND window = MakeControlWindow(RichEditClassName(), windowStyle, WS_EX_CLIENTEDGE, parent);
-  holder.handler = this;
-  holder.Attach(window, this);
+  HWND window = Make(RichEditClassName(), "", windowStyle, WS_EX_CLIENTEDGE);
   if (!window) return;
   SendMessageA(window, EM_SETTARGETDEVICE, 0, (style & 1) ? 0 : 1);  // 0 wraps at the edge
   SendMessageA(window, EM_EXLIMITTEXT, 0, kTextLimit);
@@ -284,16 +282,8 @@ LRESULT Win32TextArea::HandleMessage(HWND window, UINT message, WPARAM w, LPARAM
     switch (message) {
       case WM_KILLFOCUS: EmitGadgetEvent(this, EVENT_GADGETLOSTFOCUS, 0, 0, 0, 0, nullptr); break;
       case WM_KEYDOWN:
-        if (nativeSink.filterKeyDown &&
-            nativeSink.filterKeyDown(this, static_cast<int32_t>(w), CurrentModifiers()) == 0) {
-          return 1;
-        }
-        break;
       case WM_CHAR:
-        if (nativeSink.filterKeyChar &&
-            nativeSink.filterKeyChar(this, static_cast<int32_t>(w), CurrentModifiers()) == 0) {
-          return 1;
-        }
+        if (KeyFilteredOut(this, message, w)) return 1;
         break;
       case WM_RBUTTONUP:
         EmitGadgetEvent(this, EVENT_GADGETMENU, 0, 0, GET_X_LPARAM(l), GET_Y_LPARAM(l), nullptr);

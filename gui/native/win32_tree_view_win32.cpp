@@ -2,7 +2,6 @@
 #include "gui/native/win32_tree_view.h"
 
 #include "events/event.h"
-#include "gui/native/win32_control_window.h"
 #include "gui/native/win32_library.h"
 
 namespace tarn {
@@ -141,7 +140,7 @@ Win32TreeView::Win32TreeView(GkGroup* parent, int32_t style)
     : Win32Control<GkTreeView>(parent, style) {
   DWORD windowStyle = WS_CHILD | WS_CLIPSIBLINGS | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT |
                       TVS_SHOWSELALWAYS;
-  MakeControlWindow(holder, this, this, WC_TREEVIEWA, windowStyle, WS_EX_CLIENTEDGE);
+  Make(WC_TREEVIEWA, "", windowStyle, WS_EX_CLIENTEDGE);
   root_ = GkRef<Win32TreeViewNode>::Adopt(new Win32TreeViewNode(this, TVI_ROOT, 0));
 }
 
