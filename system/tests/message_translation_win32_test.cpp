@@ -254,14 +254,17 @@ TEST_F(InputTranslation, EnterComesBeforeTheFirstMoveAndLeaveHasClientCoordinate
   POINT inside = ScreenPoint(50, 40);
   SetCursorPos(inside.x, inside.y);
   ASSERT_TRUE(PumpUntil([] { return HasSeen(EVENT_MOUSEMOVE); }));
-  ASSERT_GE(seen.size(), 2u);
-  EXPECT_EQ(seen[0].id, EVENT_MOUSEENTER);
-  EXPECT_EQ(seen[0].x, 50);
-  EXPECT_EQ(seen[0].y, 40);
-  EXPECT_EQ(seen[0].source, Panel().Get());
-  EXPECT_EQ(seen[1].id, EVENT_MOUSEMOVE);
-  EXPECT_EQ(seen[1].x, 50);
-  EXPECT_EQ(seen[1].y, 40);
+  // Only the pointer's events: on a loaded machine the release of a key an earlier case
+  // pressed may still arrive here.
+  std::vector<Seen> pointer = Only({EVENT_MOUSEENTER, EVENT_MOUSEMOVE, EVENT_MOUSELEAVE});
+  ASSERT_GE(pointer.size(), 2u);
+  EXPECT_EQ(pointer[0].id, EVENT_MOUSEENTER);
+  EXPECT_EQ(pointer[0].x, 50);
+  EXPECT_EQ(pointer[0].y, 40);
+  EXPECT_EQ(pointer[0].source, Panel().Get());
+  EXPECT_EQ(pointer[1].id, EVENT_MOUSEMOVE);
+  EXPECT_EQ(pointer[1].x, 50);
+  EXPECT_EQ(pointer[1].y, 40);
 
   seen.clear();
   SetCursorPos(30, 25);
