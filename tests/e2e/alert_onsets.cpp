@@ -5,15 +5,17 @@
 //
 // RECORDING.raw is raw 16-bit little-endian stereo at 44100 frames per second, as the sound
 // output writes it; SOUND.wav is read with the product's WAV loader and must be at the same
-// rate. Both are taken as mono (the average of the two sides). Prints the recording's length,
-// then one line per start of the sound, in order:
+// rate. Both are taken as mono (the average of the two sides). Prints the lengths of the
+// recording and the sound, then one line per start of the sound, in order:
 //
 //   recording_ms=6012.3
+//   sound_ms=900.0
 //   onset_ms=104.5 correlation=1.0000 gain=1.0000
 //
-// A start is a peak of the normalised cross-correlation of at least 0.5, found with its side
-// lobes taken out (tests/e2e/onset_finder.h); a clean copy of the sound shows correlation and
-// gain 1. Exit code 1 when a file cannot be read, 2 on bad arguments.
+// A start is a peak of the normalised cross-correlation of at least 0.5 where the sound lies
+// at more than a quarter of its level, found with its side lobes taken out (tests/e2e/
+// onset_finder.h); a clean copy of the sound shows correlation and gain 1. Exit code 1 when a file
+// cannot be read, 2 on bad arguments.
 #include <cstdint>
 #include <cstdio>
 #include <exception>
@@ -28,6 +30,9 @@ namespace {
 
 constexpr int kRate = 44100;
 constexpr double kThreshold = 0.5;
+// The program plays its alert at the level of the file; what lies in the recording at a
+// quarter of that or less is no start of it.
+constexpr double kMinLevel = 0.25;
 
 double FromS16(uint8_t low, uint8_t high) {
   return static_cast<int16_t>(static_cast<uint16_t>(low | high << 8)) / 32768.0;
@@ -78,8 +83,9 @@ int Run(int argc, char** argv) {
     std::fprintf(stderr, "alert_onsets: no sound in %s\n", argv[2]);
     return 1;
   }
-  std::printf("recording_ms=%.1f\n", Milliseconds(recording.size()));
-  for (const Onset& onset : FindOnsets(recording, sound, kThreshold)) {
+  std::printf("recording_ms=%.1f\nsound_ms=%.1f\n", Milliseconds(recording.size()),
+              Milliseconds(sound.size()));
+  for (const Onset& onset : FindOnsets(recording, sound, kThreshold, kMinLevel)) {
     std::printf("onset_ms=%.1f correlation=%.4f gain=%.4f\n", Milliseconds(onset.frame),
                 onset.correlation, onset.gain);
   }

@@ -153,18 +153,24 @@ double NormalisedAt(const std::vector<double>& window, const std::vector<double>
 }  // namespace
 
 std::vector<Onset> FindOnsets(const std::vector<double>& recording,
-                              const std::vector<double>& sound, double threshold) {
+                              const std::vector<double>& sound, double threshold, double minLevel) {
   std::vector<size_t> starts;
   std::vector<double> levels;
   std::vector<double> residual = recording;
   // Each round adds the best-scoring position and refits every level, which leaves the
   // residual with no correlation at any position found; so none is found twice.
   while (starts.size() < recording.size()) {
-    const std::vector<double> scores = Correlate(residual, sound).score;
-    if (scores.empty()) break;
-    const auto best = std::max_element(scores.begin(), scores.end());
-    if (*best < threshold) break;
-    starts.push_back(static_cast<size_t>(best - scores.begin()));
+    const Correlation correlation = Correlate(residual, sound);
+    size_t best = 0;
+    double bestScore = -1;
+    for (size_t k = 0; k < correlation.score.size(); ++k) {
+      if (correlation.gain[k] >= minLevel && correlation.score[k] > bestScore) {
+        best = k;
+        bestScore = correlation.score[k];
+      }
+    }
+    if (bestScore < threshold) break;
+    starts.push_back(best);
     levels = FitLevels(recording, sound, starts);
     residual = Residual(recording, sound, starts, levels);
   }

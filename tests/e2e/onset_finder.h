@@ -6,7 +6,7 @@
 // lobes around a true start reach far: a bell of 0.9 s still scores 0.5 at a shift of 200 ms.
 // The peaks are therefore taken one at a time, strongest first, and each found start is
 // subtracted from the recording (at its own level) before the next is looked for: its side
-// lobes go with it, and a start that overlaps a later one is still found. A sound cut off by
+// lobes go with it, and a start that overlaps another is still found. A sound cut off by
 // the end of the recording scores by the part of its energy that is inside. Portable; no
 // threads.
 #pragma once
@@ -32,11 +32,14 @@ struct Correlation {
 };
 Correlation Correlate(const std::vector<double>& recording, const std::vector<double>& sound);
 
-// The starts of sound in recording, in order of their frames: the highest score while it
-// reaches threshold, each found start subtracted before the next search. Its correlation
-// (normalised) and gain are those seen before the subtraction, so a start that overlaps
-// another one shows a correlation below 1.
+// The starts of sound in recording, in order of their frames. Each round takes the position
+// with the highest score that reaches threshold, among those where the sound lies at a level
+// of at least minLevel; then the levels of all starts found are fitted together (least
+// squares) and taken out of the recording before the next round. The level floor keeps out
+// what an imperfect fit of starts that nearly coincide leaves behind: a faint copy of the
+// sound scores as high as a loud one. A start's correlation (normalised) and gain are those
+// of the recording with every other start taken out.
 std::vector<Onset> FindOnsets(const std::vector<double>& recording,
-                              const std::vector<double>& sound, double threshold);
+                              const std::vector<double>& sound, double threshold, double minLevel);
 
 }  // namespace tarn::e2e

@@ -44,7 +44,7 @@ TEST(OnsetFinder, FindsEachStartAtItsFrameWithItsLevelInNoise) {
   std::vector<double> recording = Noise(88200, 0.03);
   const size_t starts[] = {1000, 30001, 61234};
   for (size_t at : starts) Embed(recording, bell, at, 0.6);
-  std::vector<Onset> onsets = FindOnsets(recording, bell, 0.5);
+  std::vector<Onset> onsets = FindOnsets(recording, bell, 0.5, 0.2);
   ASSERT_EQ(onsets.size(), 3u);
   for (size_t i = 0; i < 3; ++i) {
     EXPECT_EQ(onsets[i].frame, starts[i]);
@@ -63,7 +63,7 @@ TEST(OnsetFinder, SideLobesOfOneStartAreNotStartsOfTheirOwn) {
   EXPECT_GT(correlation.normalised[5000 + 2205], 0.5);
   EXPECT_NEAR(correlation.normalised[5000], 1.0, 1e-9);
   EXPECT_NEAR(correlation.gain[5000], 1.0, 1e-9);
-  std::vector<Onset> onsets = FindOnsets(recording, bell, 0.5);
+  std::vector<Onset> onsets = FindOnsets(recording, bell, 0.5, 0.2);
   ASSERT_EQ(onsets.size(), 1u);
   EXPECT_EQ(onsets[0].frame, 5000u);
 }
@@ -73,7 +73,7 @@ TEST(OnsetFinder, OverlappingStartsAreTwoAndTwoAtOnceShowDoubleLevel) {
   std::vector<double> apart(44100, 0.0);
   Embed(apart, bell, 4000, 1.0);
   Embed(apart, bell, 4000 + 14700, 1.0);  // a third of a second later, overlapping
-  std::vector<Onset> onsets = FindOnsets(apart, bell, 0.5);
+  std::vector<Onset> onsets = FindOnsets(apart, bell, 0.5, 0.2);
   ASSERT_EQ(onsets.size(), 2u);
   EXPECT_EQ(onsets[0].frame, 4000u);
   EXPECT_EQ(onsets[1].frame, 18700u);
@@ -85,16 +85,30 @@ TEST(OnsetFinder, OverlappingStartsAreTwoAndTwoAtOnceShowDoubleLevel) {
   std::vector<double> together(44100, 0.0);
   Embed(together, bell, 4000, 1.0);
   Embed(together, bell, 4000, 1.0);
-  onsets = FindOnsets(together, bell, 0.5);
+  onsets = FindOnsets(together, bell, 0.5, 0.2);
   ASSERT_EQ(onsets.size(), 1u);
   EXPECT_NEAR(onsets[0].gain, 2.0, 1e-9);
+}
+
+TEST(OnsetFinder, CopiesBelowTheLevelFloorAreNoStarts) {
+  const std::vector<double> bell = Bell();
+  std::vector<double> recording(66150, 0.0);
+  Embed(recording, bell, 1000, 1.0);
+  Embed(recording, bell, 40000, 0.1);  // scores 1 all the same
+  std::vector<Onset> onsets = FindOnsets(recording, bell, 0.5, 0.2);
+  ASSERT_EQ(onsets.size(), 1u);
+  EXPECT_EQ(onsets[0].frame, 1000u);
+  onsets = FindOnsets(recording, bell, 0.5, 0.0);
+  ASSERT_EQ(onsets.size(), 2u);
+  EXPECT_EQ(onsets[1].frame, 40000u);
+  EXPECT_NEAR(onsets[1].gain, 0.1, 1e-9);
 }
 
 TEST(OnsetFinder, ASoundCutOffByTheEndCountsByThePartInside) {
   const std::vector<double> bell = Bell();
   std::vector<double> recording(20000, 0.0);
   Embed(recording, bell, 20000 - 6000, 0.5);  // 6000 of 19845 frames inside
-  std::vector<Onset> onsets = FindOnsets(recording, bell, 0.5);
+  std::vector<Onset> onsets = FindOnsets(recording, bell, 0.5, 0.2);
   ASSERT_EQ(onsets.size(), 1u);
   EXPECT_EQ(onsets[0].frame, 14000u);
   EXPECT_NEAR(onsets[0].correlation, 1.0, 1e-9);
@@ -104,17 +118,18 @@ TEST(OnsetFinder, ASoundCutOffByTheEndCountsByThePartInside) {
   std::vector<double> sliver(20000, 0.0);
   Embed(sliver, bell, 20000 - 220, 0.5);
   EXPECT_LT(Correlate(sliver, bell).score[20000 - 220], 0.5);
-  EXPECT_TRUE(FindOnsets(sliver, bell, 0.5).empty());
+  EXPECT_TRUE(FindOnsets(sliver, bell, 0.5, 0.2).empty());
 }
 
 TEST(OnsetFinder, SilenceNoiseAndEmptyInputsHoldNoStart) {
   const std::vector<double> bell = Bell();
-  EXPECT_TRUE(FindOnsets(std::vector<double>(30000, 0.0), bell, 0.5).empty());
-  EXPECT_TRUE(FindOnsets(Noise(30000, 0.3), bell, 0.5).empty());
-  EXPECT_TRUE(FindOnsets({}, bell, 0.5).empty());
-  EXPECT_TRUE(FindOnsets(Noise(1000, 0.3), {}, 0.5).empty());
+  EXPECT_TRUE(FindOnsets(std::vector<double>(30000, 0.0), bell, 0.5, 0.2).empty());
+  EXPECT_TRUE(FindOnsets(Noise(30000, 0.3), bell, 0.5, 0.2).empty());
+  EXPECT_TRUE(FindOnsets({}, bell, 0.5, 0.2).empty());
+  EXPECT_TRUE(FindOnsets(Noise(1000, 0.3), {}, 0.5, 0.2).empty());
   // A recording holding only the sound's first 100 frames.
-  EXPECT_TRUE(FindOnsets(std::vector<double>(bell.begin(), bell.begin() + 100), bell, 0.5).empty());
+  EXPECT_TRUE(
+      FindOnsets(std::vector<double>(bell.begin(), bell.begin() + 100), bell, 0.5, 0.2).empty());
 }
 
 }  // namespace
