@@ -13,7 +13,7 @@
 //   onset_ms=104.5 correlation=1.0000 gain=1.0000
 //
 // A start is a peak of the normalised cross-correlation of at least 0.5 where the sound lies
-// at more than a quarter of its level, found with its side lobes taken out (tests/e2e/
+// at a quarter of its level or more, found with its side lobes taken out (tests/e2e/
 // onset_finder.h); a clean copy of the sound shows correlation and gain 1. Exit code 1 when a file
 // cannot be read, 2 on bad arguments.
 #include <cstdint>
@@ -30,8 +30,8 @@ namespace {
 
 constexpr int kRate = 44100;
 constexpr double kThreshold = 0.5;
-// The program plays its alert at the level of the file; what lies in the recording at a
-// quarter of that or less is no start of it.
+// The program plays its alert at the level of the file; what lies in the recording below a
+// quarter of that is no start of it.
 constexpr double kMinLevel = 0.25;
 
 double FromS16(uint8_t low, uint8_t high) {
