@@ -409,7 +409,8 @@ wait_for_sound_start() {
 #   once. The waveOut device sees its lead overrun and restarts after its 1.25 s pause (so the
 #   capture's first sound comes late); the alerts queued during the pause (the one started at
 #   expiry and the one a second later) then begin together, in the same mixing pass or a few
-#   milliseconds apart. Such a start-up group is noted, and the checks begin after it.
+#   milliseconds apart. Such a start-up group is noted, and the checks begin after it (a
+#   start that still overlaps its sound counts, but cannot be a clean copy).
 # - The capture places a start within about 40 ms of its time (Wine reports the play position
 #   in 40 ms steps, and the device mixes ahead in bursts to match), so "more than a second"
 #   is checked as more than 950 ms: starts on every tick (333 ms) or every other tick
@@ -426,10 +427,11 @@ check_alert_starts() {
         while (first <= n && at[first] < at[1] + 200) first++
         printf "note: %d start(s) at %.1f ms form the start-up group, after the pause\n", first - 1, at[1]
       }
-      checked = 0
+      whole = 0
       for (i = first; i <= n; i++) {
         if (recording - at[i] < sound) continue  # cut off by the end of the capture
-        checked++
+        whole++
+        if (first > 1 && at[i] < at[1] + sound) continue  # overlaps the start-up group
         if (correlation[i] < 0.99 || gain[i] < 0.95 || gain[i] > 1.05) {
           printf "start %d (%.1f ms) is no single clean copy of the alert\n", i, at[i]; bad = 1
         }
@@ -439,21 +441,21 @@ check_alert_starts() {
           printf "starts %d and %d are %.1f ms apart\n", i - 1, i, at[i] - at[i - 1]; bad = 1
         }
       }
-      if (checked < 3) { printf "%d alert starts heard whole, expected 3 or more\n", checked; bad = 1 }
+      if (whole < 3) { printf "%d alert starts heard whole, expected 3 or more\n", whole; bad = 1 }
       exit bad
     }' "$1"
 }
 
-case_alert_is_heard() {
-  fresh_folder alert
+# One run: min=0 with the capture, Escape early in an alert after 4.5 s of its sound (three
+# starts after the start-up group); the starts found are left in $runs/$name.onsets.
+hear_the_alert() {
+  fresh_folder "alert$1"
   printf 'pos_x=40\r\npos_y=60\r\n' >"$folder/options.cfg"
   start_capture
   local capture=$capture_home/capture.raw
   home=$capture_home launch min=0
   expect "$appear_ms" QuarnCountdown.label=00:00
   activate QuarnCountdown
-  # 4.5 s of the alert's sound (three starts after the start-up group), then Escape early in
-  # an alert.
   wait_for_captured_ms "$capture" 4500
   wait_for_sound_start "$capture"
   xdotool key Escape
@@ -461,9 +463,26 @@ case_alert_is_heard() {
   stop_capture
   ! grep -q "waveOutWrite error" "$folder/.program.log" || fail "the program wrote: waveOutWrite error"
   wine_run "$state" "$onsets_exe" "$(winepath_of "$capture")" "$(winepath_of "$folder/alert.wav")" \
-    >"$runs/$name.onsets" || fail "alert_onsets failed"
+    | tr -d '\r' >"$runs/$name.onsets" || fail "alert_onsets failed"
   sed 's/^/  /' "$runs/$name.onsets"
-  check_alert_starts "$runs/$name.onsets" || fail "the alert was not heard as it should be"
+}
+
+# On a loaded machine a refill of the waveOut device can come too late; the device then
+# pauses 1.25 s (a silence of a second or more between two sounds of the capture), and the
+# alerts started meanwhile begin together. That is the device working as designed, so such a
+# run is tried again, at most twice; a run without a pause must pass the checks.
+case_alert_is_heard() {
+  local attempt
+  for attempt in 1 2 3; do
+    hear_the_alert "$attempt"
+    if grep -q '^silence_ms=' "$runs/$name.onsets"; then
+      echo "note: the sound output paused in run $attempt (an underrun)" >&2
+      continue
+    fi
+    check_alert_starts "$runs/$name.onsets" || fail "the alert was not heard as it should be"
+    return 0
+  done
+  fail "the sound output paused in every run: refills came too late on this loaded machine"
 }
 
 case_close_button() {

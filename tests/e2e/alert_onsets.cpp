@@ -6,10 +6,12 @@
 // RECORDING.raw is raw 16-bit little-endian stereo at 44100 frames per second, as the sound
 // output writes it; SOUND.wav is read with the product's WAV loader and must be at the same
 // rate. Both are taken as mono (the average of the two sides). Prints the lengths of the
-// recording and the sound, then one line per start of the sound, in order:
+// recording and the sound, each stretch of silence of a second or more between the first and
+// the last sound, then one line per start of the sound, in order:
 //
 //   recording_ms=6012.3
 //   sound_ms=900.0
+//   silence_ms=2010.0 length_ms=1302.5
 //   onset_ms=104.5 correlation=1.0000 gain=1.0000
 //
 // A start is a peak of the normalised cross-correlation of at least 0.5 where the sound lies
@@ -68,6 +70,22 @@ std::vector<double> ReadSound(const char* path) {
 
 double Milliseconds(size_t frames) { return static_cast<double>(frames) * 1000.0 / kRate; }
 
+// Prints each stretch of digital silence of a second or more between the recording's first
+// and last sound: a sound output that pauses (after an underrun) leaves one.
+void PrintLongSilences(const std::vector<double>& recording) {
+  size_t first = 0;
+  while (first < recording.size() && recording[first] == 0) ++first;
+  size_t silentFrom = first;
+  for (size_t i = first; i < recording.size(); ++i) {
+    if (recording[i] == 0) continue;
+    if (i - silentFrom >= kRate) {
+      std::printf("silence_ms=%.1f length_ms=%.1f\n", Milliseconds(silentFrom),
+                  Milliseconds(i - silentFrom));
+    }
+    silentFrom = i + 1;
+  }
+}
+
 int Run(int argc, char** argv) {
   if (argc != 3) {
     std::fprintf(stderr, "usage: alert_onsets RECORDING.raw SOUND.wav\n");
@@ -85,6 +103,7 @@ int Run(int argc, char** argv) {
   }
   std::printf("recording_ms=%.1f\nsound_ms=%.1f\n", Milliseconds(recording.size()),
               Milliseconds(sound.size()));
+  PrintLongSilences(recording);
   for (const Onset& onset : FindOnsets(recording, sound, kThreshold, kMinLevel)) {
     std::printf("onset_ms=%.1f correlation=%.4f gain=%.4f\n", Milliseconds(onset.frame),
                 onset.correlation, onset.gain);
