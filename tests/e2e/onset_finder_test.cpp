@@ -2,26 +2,26 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <algorithm>
 #include <cstdint>
-#include <numbers>
 #include <random>
+
+#include "tools/alert_chime.h"
 
 namespace tarn::e2e {
 namespace {
 
-constexpr double kRate = 44100;
+constexpr size_t kSecond = 44100;
 
-// A short struck-bell tone: tonal, so it correlates highly with itself shifted by a few
-// periods, which makes far-reaching side lobes around each true start.
-std::vector<double> Bell() {
-  std::vector<double> sound(19845);  // 0.45 s
-  for (size_t i = 0; i < sound.size(); ++i) {
-    double t = static_cast<double>(i) / kRate;
-    sound[i] = std::exp(-6 * t) * (0.3 * std::sin(2 * std::numbers::pi * 1318.5 * t) +
-                                   0.1 * std::sin(2 * std::numbers::pi * 2637 * t));
-  }
-  return sound;
+// The countdown's own alert, 0.9 s: a tonal bell chime, which correlates highly with itself
+// shifted by a few periods, so each true start has far-reaching side lobes.
+const std::vector<double>& Alert() {
+  static const std::vector<double> alert = [] {
+    std::vector<double> samples;
+    for (int16_t sample : alert_chime::RenderChime()) samples.push_back(sample / 32768.0);
+    return samples;
+  }();
+  return alert;
 }
 
 // frames of uniform noise of the given peak level, the same on every platform.
@@ -32,19 +32,22 @@ std::vector<double> Noise(size_t frames, double level) {
   return noise;
 }
 
-void Embed(std::vector<double>& recording, const std::vector<double>& sound, size_t at,
-           double gain) {
+void Embed(std::vector<double>& recording, size_t at, double gain) {
+  const std::vector<double>& sound = Alert();
   for (size_t i = 0; i < sound.size() && at + i < recording.size(); ++i) {
     recording[at + i] += gain * sound[i];
   }
 }
 
+std::vector<Onset> Find(const std::vector<double>& recording, double minLevel = 0.2) {
+  return FindOnsets(recording, Alert(), 0.5, minLevel);
+}
+
 TEST(OnsetFinder, FindsEachStartAtItsFrameWithItsLevelInNoise) {
-  const std::vector<double> bell = Bell();
-  std::vector<double> recording = Noise(88200, 0.03);
-  const size_t starts[] = {1000, 30001, 61234};
-  for (size_t at : starts) Embed(recording, bell, at, 0.6);
-  std::vector<Onset> onsets = FindOnsets(recording, bell, 0.5, 0.2);
+  std::vector<double> recording = Noise(4 * kSecond, 0.03);
+  const size_t starts[] = {1000, 50001, 101234};
+  for (size_t at : starts) Embed(recording, at, 0.6);
+  std::vector<Onset> onsets = Find(recording);
   ASSERT_EQ(onsets.size(), 3u);
   for (size_t i = 0; i < 3; ++i) {
     EXPECT_EQ(onsets[i].frame, starts[i]);
@@ -55,25 +58,24 @@ TEST(OnsetFinder, FindsEachStartAtItsFrameWithItsLevelInNoise) {
 }
 
 TEST(OnsetFinder, SideLobesOfOneStartAreNotStartsOfTheirOwn) {
-  const std::vector<double> bell = Bell();
-  std::vector<double> recording(44100, 0.0);
-  Embed(recording, bell, 5000, 1.0);
-  // 50 ms later the sound still matches closely.
-  Correlation correlation = Correlate(recording, bell);
-  EXPECT_GT(correlation.normalised[5000 + 2205], 0.5);
+  std::vector<double> recording(2 * kSecond, 0.0);
+  Embed(recording, 5000, 1.0);
+  Correlation correlation = Correlate(recording, Alert());
   EXPECT_NEAR(correlation.normalised[5000], 1.0, 1e-9);
   EXPECT_NEAR(correlation.gain[5000], 1.0, 1e-9);
-  std::vector<Onset> onsets = FindOnsets(recording, bell, 0.5, 0.2);
+  // About 100 ms later the alert still matches closely.
+  auto around100ms = correlation.normalised.begin() + 5000 + kSecond / 10;
+  EXPECT_GT(*std::max_element(around100ms - 441, around100ms + 441), 0.5);
+  std::vector<Onset> onsets = Find(recording);
   ASSERT_EQ(onsets.size(), 1u);
   EXPECT_EQ(onsets[0].frame, 5000u);
 }
 
-TEST(OnsetFinder, OverlappingStartsAreTwoAndTwoAtOnceShowDoubleLevel) {
-  const std::vector<double> bell = Bell();
-  std::vector<double> apart(44100, 0.0);
-  Embed(apart, bell, 4000, 1.0);
-  Embed(apart, bell, 4000 + 14700, 1.0);  // a third of a second later, overlapping
-  std::vector<Onset> onsets = FindOnsets(apart, bell, 0.5, 0.2);
+TEST(OnsetFinder, StartsATickApartAreTwoAndTwoAtOnceShowDoubleLevel) {
+  std::vector<double> apart(2 * kSecond, 0.0);
+  Embed(apart, 4000, 1.0);
+  Embed(apart, 4000 + 14700, 1.0);  // a third of a second later, overlapping
+  std::vector<Onset> onsets = Find(apart);
   ASSERT_EQ(onsets.size(), 2u);
   EXPECT_EQ(onsets[0].frame, 4000u);
   EXPECT_EQ(onsets[1].frame, 18700u);
@@ -82,54 +84,50 @@ TEST(OnsetFinder, OverlappingStartsAreTwoAndTwoAtOnceShowDoubleLevel) {
     EXPECT_NEAR(onset.gain, 1.0, 1e-6);
   }
 
-  std::vector<double> together(44100, 0.0);
-  Embed(together, bell, 4000, 1.0);
-  Embed(together, bell, 4000, 1.0);
-  onsets = FindOnsets(together, bell, 0.5, 0.2);
+  std::vector<double> together(2 * kSecond, 0.0);
+  Embed(together, 4000, 1.0);
+  Embed(together, 4000, 1.0);
+  onsets = Find(together);
   ASSERT_EQ(onsets.size(), 1u);
   EXPECT_NEAR(onsets[0].gain, 2.0, 1e-9);
 }
 
 TEST(OnsetFinder, CopiesBelowTheLevelFloorAreNoStarts) {
-  const std::vector<double> bell = Bell();
-  std::vector<double> recording(66150, 0.0);
-  Embed(recording, bell, 1000, 1.0);
-  Embed(recording, bell, 40000, 0.1);  // scores 1 all the same
-  std::vector<Onset> onsets = FindOnsets(recording, bell, 0.5, 0.2);
+  std::vector<double> recording(2 * kSecond, 0.0);
+  Embed(recording, 1000, 1.0);
+  Embed(recording, 45000, 0.1);  // scores 1 all the same
+  std::vector<Onset> onsets = Find(recording);
   ASSERT_EQ(onsets.size(), 1u);
   EXPECT_EQ(onsets[0].frame, 1000u);
-  onsets = FindOnsets(recording, bell, 0.5, 0.0);
+  onsets = Find(recording, 0.0);
   ASSERT_EQ(onsets.size(), 2u);
-  EXPECT_EQ(onsets[1].frame, 40000u);
+  EXPECT_EQ(onsets[1].frame, 45000u);
   EXPECT_NEAR(onsets[1].gain, 0.1, 1e-9);
 }
 
-TEST(OnsetFinder, ASoundCutOffByTheEndCountsByThePartInside) {
-  const std::vector<double> bell = Bell();
-  std::vector<double> recording(20000, 0.0);
-  Embed(recording, bell, 20000 - 6000, 0.5);  // 6000 of 19845 frames inside
-  std::vector<Onset> onsets = FindOnsets(recording, bell, 0.5, 0.2);
+TEST(OnsetFinder, AnAlertCutOffByTheEndCountsByThePartInside) {
+  std::vector<double> recording(kSecond, 0.0);
+  Embed(recording, kSecond - 20000, 0.5);  // 20000 of 39690 frames inside
+  std::vector<Onset> onsets = Find(recording);
   ASSERT_EQ(onsets.size(), 1u);
-  EXPECT_EQ(onsets[0].frame, 14000u);
+  EXPECT_EQ(onsets[0].frame, kSecond - 20000);
   EXPECT_NEAR(onsets[0].correlation, 1.0, 1e-9);
   EXPECT_NEAR(onsets[0].gain, 0.5, 1e-9);
 
   // Its first 5 ms hold too little of its energy to score 0.5, and no side lobe stands in.
-  std::vector<double> sliver(20000, 0.0);
-  Embed(sliver, bell, 20000 - 220, 0.5);
-  EXPECT_LT(Correlate(sliver, bell).score[20000 - 220], 0.5);
-  EXPECT_TRUE(FindOnsets(sliver, bell, 0.5, 0.2).empty());
+  std::vector<double> sliver(kSecond, 0.0);
+  Embed(sliver, kSecond - 220, 0.5);
+  EXPECT_LT(Correlate(sliver, Alert()).score[kSecond - 220], 0.5);
+  EXPECT_TRUE(Find(sliver).empty());
 }
 
 TEST(OnsetFinder, SilenceNoiseAndEmptyInputsHoldNoStart) {
-  const std::vector<double> bell = Bell();
-  EXPECT_TRUE(FindOnsets(std::vector<double>(30000, 0.0), bell, 0.5, 0.2).empty());
-  EXPECT_TRUE(FindOnsets(Noise(30000, 0.3), bell, 0.5, 0.2).empty());
-  EXPECT_TRUE(FindOnsets({}, bell, 0.5, 0.2).empty());
+  EXPECT_TRUE(Find(std::vector<double>(kSecond, 0.0)).empty());
+  EXPECT_TRUE(Find(Noise(kSecond, 0.3)).empty());
+  EXPECT_TRUE(Find({}).empty());
   EXPECT_TRUE(FindOnsets(Noise(1000, 0.3), {}, 0.5, 0.2).empty());
-  // A recording holding only the sound's first 100 frames.
-  EXPECT_TRUE(
-      FindOnsets(std::vector<double>(bell.begin(), bell.begin() + 100), bell, 0.5, 0.2).empty());
+  // A recording holding only the alert's first 100 frames.
+  EXPECT_TRUE(Find(std::vector<double>(Alert().begin(), Alert().begin() + 100)).empty());
 }
 
 }  // namespace
