@@ -4,6 +4,7 @@
 #include <cmath>
 #include <complex>
 #include <numbers>
+#include <optional>
 
 namespace tarn::e2e {
 namespace {
@@ -85,47 +86,54 @@ Correlation Correlate(const std::vector<double>& recording, const std::vector<do
 
 namespace {
 
-// The sound placed at frame start of a recording of n frames, cut off at its end: the part
-// of `sound` that lies inside.
+// How many frames of a sound of m frames, placed at frame start, lie inside a recording of n
+// frames.
 size_t Inside(size_t start, size_t n, size_t m) { return std::min(m, n - start); }
 
-// The levels at which copies of sound starting at each of starts together come closest to
-// recording (least squares over every frame): the normal equations G g = b, where G holds
-// how the placed copies overlap and b how each matches the recording. Solved by Gaussian
-// elimination with pivoting; a copy that adds nothing to the others gets level 0.
-std::vector<double> FitLevels(const std::vector<double>& recording,
-                              const std::vector<double>& sound, const std::vector<size_t>& starts) {
+// The normal equations of the least-squares levels at which copies of sound starting at each
+// of starts together come closest to recording, as rows [G | b]: G holds how the placed
+// copies overlap, b how each matches the recording.
+std::vector<std::vector<double>> NormalEquations(const std::vector<double>& recording,
+                                                 const std::vector<double>& sound,
+                                                 const std::vector<size_t>& starts) {
   const size_t count = starts.size(), n = recording.size(), m = sound.size();
-  std::vector<std::vector<double>> g(count, std::vector<double>(count + 1, 0.0));
+  std::vector<std::vector<double>> rows(count, std::vector<double>(count + 1, 0.0));
   for (size_t i = 0; i < count; ++i) {
     const size_t end = starts[i] + Inside(starts[i], n, m);
-    for (size_t t = starts[i]; t < end; ++t) g[i][count] += recording[t] * sound[t - starts[i]];
+    for (size_t t = starts[i]; t < end; ++t) rows[i][count] += recording[t] * sound[t - starts[i]];
     for (size_t j = 0; j < count; ++j) {
       const size_t from = std::max(starts[i], starts[j]);
       const size_t to = std::min(end, starts[j] + Inside(starts[j], n, m));
-      for (size_t t = from; t < to; ++t) g[i][j] += sound[t - starts[i]] * sound[t - starts[j]];
+      for (size_t t = from; t < to; ++t) rows[i][j] += sound[t - starts[i]] * sound[t - starts[j]];
     }
   }
-  std::vector<double> levels(count, 0.0);
+  return rows;
+}
+
+// Solves rows [G | b] by Gauss-Jordan elimination with pivoting; an unknown whose column has
+// no usable pivot (a copy that adds nothing to the others) is 0.
+std::vector<double> Solve(std::vector<std::vector<double>> rows) {
+  const size_t count = rows.size();
+  std::vector<double> solution(count, 0.0);
   std::vector<bool> solved(count, false);
   for (size_t column = 0; column < count; ++column) {
     size_t pivot = column;
     for (size_t row = column; row < count; ++row) {
-      if (std::abs(g[row][column]) > std::abs(g[pivot][column])) pivot = row;
+      if (std::abs(rows[row][column]) > std::abs(rows[pivot][column])) pivot = row;
     }
-    std::swap(g[pivot], g[column]);
-    if (std::abs(g[column][column]) <= 1e-12 * std::abs(g[0][0]) + 1e-300) continue;
+    std::swap(rows[pivot], rows[column]);
+    if (std::abs(rows[column][column]) <= 1e-12 * std::abs(rows[0][0]) + 1e-300) continue;
     solved[column] = true;
     for (size_t row = 0; row < count; ++row) {
       if (row == column) continue;
-      const double factor = g[row][column] / g[column][column];
-      for (size_t k = column; k <= count; ++k) g[row][k] -= factor * g[column][k];
+      const double factor = rows[row][column] / rows[column][column];
+      for (size_t k = column; k <= count; ++k) rows[row][k] -= factor * rows[column][k];
     }
   }
   for (size_t i = 0; i < count; ++i) {
-    if (solved[i]) levels[i] = g[i][count] / g[i][i];
+    if (solved[i]) solution[i] = rows[i][count] / rows[i][i];
   }
-  return levels;
+  return solution;
 }
 
 // recording minus the copies of sound at starts with their levels.
@@ -152,26 +160,37 @@ double NormalisedAt(const std::vector<double>& window, const std::vector<double>
 
 }  // namespace
 
+namespace {
+
+// The position with the highest score among those where the sound lies at minLevel or more;
+// none when no score reaches threshold.
+std::optional<size_t> BestPosition(const Correlation& correlation, double threshold,
+                                   double minLevel) {
+  std::optional<size_t> best;
+  for (size_t k = 0; k < correlation.score.size(); ++k) {
+    if (correlation.gain[k] >= minLevel && correlation.score[k] >= threshold &&
+        (!best || correlation.score[k] > correlation.score[*best])) {
+      best = k;
+    }
+  }
+  return best;
+}
+
+}  // namespace
+
 std::vector<Onset> FindOnsets(const std::vector<double>& recording,
                               const std::vector<double>& sound, double threshold, double minLevel) {
   std::vector<size_t> starts;
   std::vector<double> levels;
   std::vector<double> residual = recording;
   // Each round adds the best-scoring position and refits every level, which leaves the
-  // residual with no correlation at any position found; so none is found twice.
-  while (starts.size() < recording.size()) {
-    const Correlation correlation = Correlate(residual, sound);
-    size_t best = 0;
-    double bestScore = -1;
-    for (size_t k = 0; k < correlation.score.size(); ++k) {
-      if (correlation.gain[k] >= minLevel && correlation.score[k] > bestScore) {
-        best = k;
-        bestScore = correlation.score[k];
-      }
-    }
-    if (bestScore < threshold) break;
-    starts.push_back(best);
-    levels = FitLevels(recording, sound, starts);
+  // residual with no correlation at any position found. A position found again (its level
+  // could not be fitted) ends the search.
+  while (std::optional<size_t> best =
+             BestPosition(Correlate(residual, sound), threshold, minLevel)) {
+    if (std::find(starts.begin(), starts.end(), *best) != starts.end()) break;
+    starts.push_back(*best);
+    levels = Solve(NormalEquations(recording, sound, starts));
     residual = Residual(recording, sound, starts, levels);
   }
   std::vector<Onset> onsets;
