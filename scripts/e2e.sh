@@ -38,6 +38,8 @@ build=$2
 name=$3
 dist=$build/QuarnCountdown
 probe_exe=$build/tests/e2e/probe.exe
+onsets_exe=$build/tests/e2e/alert_onsets.exe
+pacer=$build/tests/e2e/paced_capture
 peer_exe=$build/benchmarks/bare_countdown.exe
 state=$build/e2e/wine
 runs=$build/e2e/runs
@@ -49,6 +51,7 @@ arch_flag=$("$root/scripts/wine-arch-flag.sh" "$dist/QuarnCountdown.exe") || exi
 appear_ms=${TARNWICK_E2E_APPEAR_MS:-60000}
 change_ms=${TARNWICK_E2E_CHANGE_MS:-20000}
 program_pid=""
+pacer_pid=""
 folder=""
 
 fail() {
@@ -59,6 +62,7 @@ fail() {
 
 cleanup() {
   [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
+  [ -n "$pacer_pid" ] && kill "$pacer_pid" 2>/dev/null
   wine_run "$state" stop
 }
 trap cleanup EXIT
@@ -76,10 +80,11 @@ fresh_folder() {
   cp "$dist/QuarnCountdown.exe" "$dist/alert.wav" "$folder/"
 }
 
-# Starts the program from folder (or from the working directory $from) with the arguments.
+# Starts the program from folder (or from the working directory $from) with the arguments;
+# with $home set, that is its HOME (where ALSA finds its configuration).
 launch() {
-  (cd "${from:-$folder}" && wine_run "$state" "$folder/QuarnCountdown.exe" "$@") \
-    >"$folder/.program.log" 2>&1 &
+  (cd "${from:-$folder}" && { [ -z "${home:-}" ] || export HOME=$home; } &&
+    wine_run "$state" "$folder/QuarnCountdown.exe" "$@") >"$folder/.program.log" 2>&1 &
   program_pid=$!
 }
 
@@ -323,6 +328,161 @@ case_escape_after_expiry_and_switching() {
   expect "$change_ms" QuarnCountdown.label=00:00 QuarnCountdown.edit=
   xdotool key Escape
   expect_exit_0
+}
+
+# --- The alert, as heard ----------------------------------------------------------------------
+# ALSA under Wine writes what the program plays to a file when the program's HOME holds an
+# .asoundrc naming the file plugin. Its "null" device takes the sound as fast as Wine writes
+# it, several times faster than real time, which would squeeze the alert's repeats together;
+# so the plugin writes into a pipe that paced_capture (tests/e2e/paced_capture_host.cpp)
+# empties into the capture file at the pace of a sound card. alert_onsets
+# (tests/e2e/alert_onsets.cpp) then finds where "alert.wav" starts in the capture.
+bytes_per_second=176400
+
+# Sets up the capture in a HOME of the case's own, $capture_home; the sound lands in
+# $capture_home/capture.raw.
+start_capture() {
+  capture_home=$runs/$name.home
+  rm -rf "$capture_home" && mkdir -p "$capture_home"
+  printf 'pcm.!default { type file; slave.pcm "null"; file "%s"; format "raw" }\n' \
+    "$capture_home/sound.pipe" >"$capture_home/.asoundrc"
+  "$pacer" "$capture_home/sound.pipe" "$capture_home/capture.raw" 2>"$capture_home/pacer.log" &
+  pacer_pid=$!
+  local deadline=$((SECONDS + change_ms / 1000))
+  until [ -e "$capture_home/capture.raw" ]; do  # the pipe is ready
+    kill -0 "$pacer_pid" 2>/dev/null || fail "paced_capture: $(cat "$capture_home/pacer.log")"
+    [ $SECONDS -lt $deadline ] || fail "paced_capture did not start"
+    sleep 0.05
+  done
+}
+
+stop_capture() {
+  kill "$pacer_pid" 2>/dev/null
+  wait "$pacer_pid" 2>/dev/null
+  pacer_pid=""
+}
+
+# The byte offset of the first sound in capture file $1; nothing while it holds only silence.
+first_sound_byte() {
+  cmp "$1" /dev/zero 2>/dev/null | sed -n 's/.* differ: [a-z]* \([0-9]*\),.*/\1/p'
+}
+
+# Whether $3 bytes of file $1 from offset $2 on hold sound (a byte that is not 0).
+sound_in() { [ "$(tail -c +"$(($2 + 1))" "$1" | head -c "$3" | tr -d '\0' | wc -c)" -gt 0 ]; }
+
+capture_bytes() { echo $(($(stat -c %s "$1" 2>/dev/null || echo 0) / 4 * 4)); }
+
+# Waits until capture file $1 holds $2 ms of sound from its first sound on.
+wait_for_captured_ms() {
+  local first size deadline=$((SECONDS + appear_ms / 1000))
+  while :; do
+    first=$(first_sound_byte "$1")
+    size=$(capture_bytes "$1")
+    [ -n "$first" ] && [ $(((size - first) * 1000 / bytes_per_second)) -ge "$2" ] && return 0
+    [ $SECONDS -lt $deadline ] || fail "not $2 ms of sound captured (${size} bytes, first sound at byte ${first:-none})"
+    sleep 0.05
+  done
+}
+
+# Waits until a sound has just begun in capture file $1: its last 10 ms hold sound, and 10 ms
+# from 150 ms before its end are silent.
+wait_for_sound_start() {
+  local size deadline=$((SECONDS + change_ms / 1000))
+  local recent=$((bytes_per_second / 100 / 4 * 4)) back=$((bytes_per_second * 15 / 100 / 4 * 4))
+  while :; do
+    size=$(capture_bytes "$1")
+    if [ "$size" -ge "$back" ] && sound_in "$1" $((size - recent)) "$recent" &&
+      ! sound_in "$1" $((size - back)) "$recent"; then
+      return 0
+    fi
+    [ $SECONDS -lt $deadline ] || fail "no sound began in the capture"
+    sleep 0.05
+  done
+}
+
+# Checks alert_onsets' findings in file $1: at least three starts heard whole, each a clean
+# copy of the alert at its own level (the mixer plays it unchanged), consecutive starts more
+# than a second apart but less than two.
+#
+# Limits of what the capture can tell:
+# - Wine counts its first 100 ms of output as played at once, as the null device takes them at
+#   once. The waveOut device sees its lead overrun and restarts after its 1.25 s pause (so the
+#   capture's first sound comes late); the alerts queued during the pause (the one started at
+#   expiry and the one a second later) then begin together, in the same mixing pass or a few
+#   milliseconds apart. Such a start-up group is noted, and the checks begin after it (a
+#   start that still overlaps its sound counts, but cannot be a clean copy).
+# - The capture places a start within about 40 ms of its time (Wine reports the play position
+#   in 40 ms steps, and the device mixes ahead in bursts to match), so "more than a second"
+#   is checked as more than 950 ms: starts on every tick (333 ms) or every other tick
+#   (667 ms) are still far below.
+check_alert_starts() {
+  awk '
+    function value(field) { sub(/^[a-z_]*=/, "", field); return field + 0 }
+    /^recording_ms=/ { recording = value($1) }
+    /^sound_ms=/ { sound = value($1) }
+    /^onset_ms=/ { n++; at[n] = value($1); correlation[n] = value($2); gain[n] = value($3) }
+    END {
+      first = 1
+      if (n > 0 && at[1] >= 1000) {
+        while (first <= n && at[first] < at[1] + 200) first++
+        printf "note: %d start(s) at %.1f ms form the start-up group, after the pause\n", first - 1, at[1]
+      }
+      whole = 0
+      for (i = first; i <= n; i++) {
+        if (recording - at[i] < sound) continue  # cut off by the end of the capture
+        whole++
+        if (first > 1 && at[i] < at[1] + sound) continue  # overlaps the start-up group
+        if (correlation[i] < 0.99 || gain[i] < 0.95 || gain[i] > 1.05) {
+          printf "start %d (%.1f ms) is no single clean copy of the alert\n", i, at[i]; bad = 1
+        }
+      }
+      for (i = first + 1; i <= n; i++) {
+        if (at[i] - at[i - 1] <= 950 || at[i] - at[i - 1] >= 2000) {
+          printf "starts %d and %d are %.1f ms apart\n", i - 1, i, at[i] - at[i - 1]; bad = 1
+        }
+      }
+      if (whole < 3) { printf "%d alert starts heard whole, expected 3 or more\n", whole; bad = 1 }
+      exit bad
+    }' "$1"
+}
+
+# One run: min=0 with the capture, Escape early in an alert after 4.5 s of its sound (three
+# starts after the start-up group); the starts found are left in $runs/$name.onsets.
+hear_the_alert() {
+  fresh_folder "alert$1"
+  printf 'pos_x=40\r\npos_y=60\r\n' >"$folder/options.cfg"
+  start_capture
+  local capture=$capture_home/capture.raw
+  home=$capture_home launch min=0
+  expect "$appear_ms" QuarnCountdown.label=00:00
+  activate QuarnCountdown
+  wait_for_captured_ms "$capture" 4500
+  wait_for_sound_start "$capture"
+  xdotool key Escape
+  expect_exit_0
+  stop_capture
+  ! grep -q "waveOutWrite error" "$folder/.program.log" || fail "the program wrote: waveOutWrite error"
+  wine_run "$state" "$onsets_exe" "$(winepath_of "$capture")" "$(winepath_of "$folder/alert.wav")" \
+    | tr -d '\r' >"$runs/$name.onsets" || fail "alert_onsets failed"
+  sed 's/^/  /' "$runs/$name.onsets"
+}
+
+# On a loaded machine a refill of the waveOut device can come too late; the device then
+# pauses 1.25 s (a silence of a second or more between two sounds of the capture), and the
+# alerts started meanwhile begin together. That is the device working as designed, so such a
+# run is tried again, at most twice; a run without a pause must pass the checks.
+case_alert_is_heard() {
+  local attempt
+  for attempt in 1 2 3; do
+    hear_the_alert "$attempt"
+    if grep -q '^silence_ms=' "$runs/$name.onsets"; then
+      echo "note: the sound output paused in run $attempt (an underrun)" >&2
+      continue
+    fi
+    check_alert_starts "$runs/$name.onsets" || fail "the alert was not heard as it should be"
+    return 0
+  done
+  fail "the sound output paused in every run: refills came too late on this loaded machine"
 }
 
 case_close_button() {
