@@ -4,25 +4,13 @@
 #include "gui/native/win32_controls.h"
 #include "gui/native/win32_core.h"
 #include "gui/win32/tests/gui_test_support.h"
+#include "gui/win32/tests/native_counts.h"
 #include "tests/support/raises.h"
 
 namespace tarn::testing {
 namespace {
 
 using LifecycleTest = GuiTest;
-
-BOOL CALLBACK CountWindow(HWND window, LPARAM count) {
-  ++*reinterpret_cast<int*>(count);
-  EnumChildWindows(window, CountWindow, count);
-  return TRUE;
-}
-
-// Every window of this thread, children included.
-int ThreadWindows() {
-  int count = 0;
-  EnumThreadWindows(GetCurrentThreadId(), CountWindow, reinterpret_cast<LPARAM>(&count));
-  return count;
-}
 
 TWin32GUIDriver& Driver() { return static_cast<TWin32GUIDriver&>(*guiDriver); }
 

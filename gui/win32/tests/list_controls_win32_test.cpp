@@ -9,6 +9,7 @@
 #include "gui/native/win32_core.h"
 #include "gui/native/win32_list_controls.h"
 #include "gui/win32/tests/gui_test_support.h"
+#include "gui/win32/tests/native_counts.h"
 #include "tests/support/child_process.h"
 #include "tests/support/raises.h"
 
@@ -384,18 +385,6 @@ TEST_F(ListControlsTest, ToolBarButtonsAndAToggleItem) {
 }
 
 // Lifecycle
-
-BOOL CALLBACK CountWindow(HWND window, LPARAM count) {
-  ++*reinterpret_cast<int*>(count);
-  EnumChildWindows(window, CountWindow, count);
-  return TRUE;
-}
-
-int ThreadWindows() {
-  int count = 0;
-  EnumThreadWindows(GetCurrentThreadId(), CountWindow, reinterpret_cast<LPARAM>(&count));
-  return count;
-}
 
 Ref<TGadget> MakeWithItems(int32_t gadgetClass, const Ref<TGadget>& group,
                            const Ref<TIconStrip>& strip) {

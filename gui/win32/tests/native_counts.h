@@ -8,28 +8,36 @@
 
 namespace tarn::testing {
 
+namespace native_counts_detail {
+inline BOOL CALLBACK CountWindow(HWND, LPARAM count) {
+  ++*reinterpret_cast<int*>(count);
+  return TRUE;
+}
+// A top-level window and all its descendants (EnumChildWindows reaches every level).
+inline BOOL CALLBACK CountTopWindow(HWND window, LPARAM count) {
+  ++*reinterpret_cast<int*>(count);
+  EnumChildWindows(window, CountWindow, count);
+  return TRUE;
+}
+}  // namespace native_counts_detail
+
+// Every window of this thread, children included.
+inline int ThreadWindows() {
+  int count = 0;
+  EnumThreadWindows(GetCurrentThreadId(), native_counts_detail::CountTopWindow,
+                    reinterpret_cast<LPARAM>(&count));
+  return count;
+}
+
 struct NativeCounts {
   int windows, resources, holders, gadgets;
 
   static NativeCounts Take() {
     PumpMessages();
-    int count = 0;
-    EnumThreadWindows(GetCurrentThreadId(), CountTopWindow, reinterpret_cast<LPARAM>(&count));
-    return {count, GkResource::LiveCount(), RegisteredWindowCount(), RegisteredGadgetCount()};
+    return {ThreadWindows(), GkResource::LiveCount(), RegisteredWindowCount(),
+            RegisteredGadgetCount()};
   }
   bool operator==(const NativeCounts&) const = default;
-
- private:
-  // A top-level window and all its descendants (EnumChildWindows reaches every level).
-  static BOOL CALLBACK CountTopWindow(HWND window, LPARAM count) {
-    ++*reinterpret_cast<int*>(count);
-    EnumChildWindows(window, CountWindow, count);
-    return TRUE;
-  }
-  static BOOL CALLBACK CountWindow(HWND, LPARAM count) {
-    ++*reinterpret_cast<int*>(count);
-    return TRUE;
-  }
 };
 
 inline std::ostream& operator<<(std::ostream& out, const NativeCounts& c) {

@@ -8,6 +8,7 @@
 #include "gui/native/gk_resource.h"
 #include "gui/native/win32_core.h"
 #include "gui/win32/tests/gui_test_support.h"
+#include "gui/win32/tests/native_counts.h"
 #include "tests/support/child_process.h"
 
 namespace tarn::testing {
@@ -203,18 +204,6 @@ TEST_F(TextAreaTest, StyleBitsLimitColoursAndFont) {
   EXPECT_NEAR(all.yHeight, 26 * 20, 20);       // twips
   TextAreaSetColor(area, 10, 20, 30);
   EXPECT_EQ(SendMessageA(Hwnd(area), EM_SETBKGNDCOLOR, 0, RGB(1, 2, 3)), RGB(10, 20, 30));
-}
-
-BOOL CALLBACK CountWindow(HWND window, LPARAM count) {
-  ++*reinterpret_cast<int*>(count);
-  EnumChildWindows(window, CountWindow, count);
-  return TRUE;
-}
-
-int ThreadWindows() {
-  int count = 0;
-  EnumThreadWindows(GetCurrentThreadId(), CountWindow, reinterpret_cast<LPARAM>(&count));
-  return count;
 }
 
 TEST_F(TextAreaTest, HundredTextAreasLeaveNothingBehind) {
