@@ -94,6 +94,10 @@ LRESULT CALLBACK GadgetWindowProc(HWND window, UINT message, WPARAM w, LPARAM l)
 // The registered class "TARNWICK_WINDOW_CLASS"; made, with the thread hooks, on first use.
 const char* RegisteredClassName();
 
+// Where the pointer was when the message being handled was sent, in window's client
+// coordinates.
+POINT MessagePointIn(HWND window);
+
 // The modifier mask from the key states: 1 shift, 2 control, 4 alt, 8 either system key.
 int32_t CurrentModifiers();
 

@@ -354,6 +354,13 @@ const char* RegisteredClassName() {
   return name;
 }
 
+POINT MessagePointIn(HWND window) {
+  DWORD position = GetMessagePos();
+  POINT point{static_cast<short>(LOWORD(position)), static_cast<short>(HIWORD(position))};
+  ScreenToClient(window, &point);
+  return point;
+}
+
 int32_t CurrentModifiers() {
   int32_t mask = 0;
   if (GetKeyState(VK_SHIFT) < 0) mask |= 1;

@@ -39,6 +39,18 @@ bool SameObject(IUnknown* a, IUnknown* b) {
   return same;
 }
 
+// The connection point of the browser's events (the caller releases it), or null.
+IConnectionPoint* BrowserEvents(IOleObject* object) {
+  IConnectionPointContainer* points = nullptr;
+  IConnectionPoint* point = nullptr;
+  if (SUCCEEDED(object->QueryInterface(IID_IConnectionPointContainer,
+                                       reinterpret_cast<void**>(&points)))) {
+    if (FAILED(points->FindConnectionPoint(DIID_DWebBrowserEvents2, &point))) point = nullptr;
+    points->Release();
+  }
+  return point;
+}
+
 // The HTML engine's document class (MinGW-w64's uuid library lacks it).
 constexpr GUID kHtmlDocumentClass = {
     0x25336920, 0x03f9, 0x11cf, {0x8f, 0xd0, 0x00, 0xaa, 0x00, 0x68, 0x6f, 0x13}};
@@ -222,15 +234,9 @@ bool Win32HtmlView::Embed() {
     return false;
   }
   site_->browser = browser_;
-  IConnectionPointContainer* points = nullptr;
-  IConnectionPoint* point = nullptr;
-  if (SUCCEEDED(object_->QueryInterface(IID_IConnectionPointContainer,
-                                        reinterpret_cast<void**>(&points)))) {
-    if (SUCCEEDED(points->FindConnectionPoint(DIID_DWebBrowserEvents2, &point))) {
-      point->Advise(static_cast<IDispatch*>(site_), &site_->cookie);
-      point->Release();
-    }
-    points->Release();
+  if (IConnectionPoint* point = BrowserEvents(object_)) {
+    point->Advise(static_cast<IDispatch*>(site_), &site_->cookie);
+    point->Release();
   }
   return true;
 }
@@ -240,15 +246,9 @@ bool Win32HtmlView::Embed() {
 Win32HtmlView::~Win32HtmlView() {
   if (site_) site_->view = nullptr;
   if (object_ && site_ && site_->cookie) {
-    IConnectionPointContainer* points = nullptr;
-    IConnectionPoint* point = nullptr;
-    if (SUCCEEDED(object_->QueryInterface(IID_IConnectionPointContainer,
-                                          reinterpret_cast<void**>(&points)))) {
-      if (SUCCEEDED(points->FindConnectionPoint(DIID_DWebBrowserEvents2, &point))) {
-        point->Unadvise(site_->cookie);
-        point->Release();
-      }
-      points->Release();
+    if (IConnectionPoint* point = BrowserEvents(object_)) {
+      point->Unadvise(site_->cookie);
+      point->Release();
     }
   }
   if (browser_) std::exchange(browser_, nullptr)->Release();

@@ -262,10 +262,8 @@ LRESULT Win32ListBox::Notify(const NMHDR* header) {
     }
     case NM_CLICK: {
       // A click beside the items: the hit test of the click's own position.
-      DWORD position = GetMessagePos();
       LVHITTESTINFO hit{};
-      hit.pt = {static_cast<short>(LOWORD(position)), static_cast<short>(HIWORD(position))};
-      ScreenToClient(holder.window, &hit.pt);
+      hit.pt = MessagePointIn(holder.window);
       SendMessageA(holder.window, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit));
       if (hit.iItem < 0 && reported_ != -1) {
         reported_ = -1;

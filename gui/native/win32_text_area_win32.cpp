@@ -7,7 +7,6 @@
 #include <algorithm>
 
 #include "events/event.h"
-#include "gui/native/win32_control_support.h"
 
 namespace tarn {
 

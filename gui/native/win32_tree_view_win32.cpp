@@ -229,10 +229,8 @@ LRESULT Win32TreeView::Notify(const NMHDR& header) {
       break;
     case NM_DBLCLK: Emit(EVENT_GADGETACTION, NextItem(holder.window, TVGN_CARET, nullptr)); break;
     case NM_RCLICK: {
-      DWORD at = GetMessagePos();
       TVHITTESTINFO hit{};
-      hit.pt = {static_cast<short>(LOWORD(at)), static_cast<short>(HIWORD(at))};
-      ScreenToClient(holder.window, &hit.pt);
+      hit.pt = MessagePointIn(holder.window);
       SendMessageA(holder.window, TVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit));
       Emit(EVENT_GADGETMENU, (hit.flags & TVHT_ONITEM) ? hit.hItem : nullptr, hit.pt.x, hit.pt.y);
       break;
